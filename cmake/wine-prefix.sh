@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Creates a 32-bit Wine prefix once and keeps its wineserver alive.
+set -euo pipefail
+prefix=$1
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
+mkdir -p "$(dirname "$prefix")"
+create() {
+    wineboot -i >/dev/null 2>&1
+    # Unmanaged windows close at once under a bare X server.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    touch "$prefix/.quorvin-ready"
+}
+if [ ! -f "$prefix/.quorvin-ready" ]; then
+    export -f create
+    export prefix
+    # -o: the lock is not inherited by the wineserver that wineboot starts.
+    flock -o "$prefix.lock" bash -c '[ -f "$prefix/.quorvin-ready" ] || create'
+fi
+wineserver -p 2>/dev/null || true

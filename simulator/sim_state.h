@@ -1,0 +1,72 @@
+// Shared state of the simulated vendor libraries.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Formats one argument for the call log.
+std::string FormatArgument(const char* text);
+std::string FormatArgument(char* buffer);
+std::string FormatArgument(short* pointer);
+std::string FormatArgument(int value);
+std::string FormatArgument(short value);
+
+template <typename... Args>
+std::string FormatArguments(Args... args) {
+    std::string out;
+    ((out += (out.empty() ? "" : ", ") + FormatArgument(args)), ...);
+    return out;
+}
+
+// Logs a call; returns the scripted result when one is set.
+std::optional<short> RecordCall(const char* function, const std::string& arguments);
+
+// Every simulated function starts with this: log, then scripted result.
+#define SIM_ENTER(function, ...)                                            \
+    if (auto scripted = ::sim::RecordCall(function,                         \
+                                          ::sim::FormatArguments(__VA_ARGS__))) \
+        return *scripted
+
+// Guards all simulator state; the scan thread shares it with the UI thread.
+std::recursive_mutex& Lock();
+
+// Which libraries are started.
+struct Libraries {
+    bool scan = false, image = false, ocr = false, id = false, passport = false;
+};
+Libraries& Started();
+
+// Checks the initialisation string against the one configured.
+bool InitStringAccepted(const char* initString);
+
+// An RGB image, 3 bytes a pixel, rows top to bottom.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// What the last scan left inside the libraries.
+struct WorkingImage {
+    Image image;
+    std::string sample;  // name of the sample document scanned, "" if none
+};
+WorkingImage& Working();
+
+// Folder of the simulator's DLLs, with a trailing backslash.
+std::string ModuleFolder();
+// Reads a value of the simulator's own settings file "QuorvinSim.ini".
+std::string Setting(const char* section, const char* key, const char* fallback);
+int SettingInt(const char* section, const char* key, int fallback);
+
+// Registers work to run on every reset (and at load).
+struct OnReset {
+    explicit OnReset(std::function<void()> hook);
+};
+
+}  // namespace sim

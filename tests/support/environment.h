@@ -1,0 +1,18 @@
+// A clean start for each test: no settings file, no product folders, no
+// image folder, the simulator reset.
+#pragma once
+#include <string>
+
+void ResetEnvironment();
+
+// Windows folders as the library resolves them (ANSI).
+std::string CommonAppDataFolder();   // C:\ProgramData
+std::string AppDataFolder();         // the user's roaming folder
+std::string CommonDocumentsFolder(); // C:\users\Public\Documents
+std::string SettingsFile();          // ...\Arvensa\Quorvin\Quorvin.ini
+std::string DefaultImageFolder();    // ...\Imágenes Quorvin
+
+// Removes a folder with everything in it; nothing when it is missing.
+void RemoveTree(const std::string& folder);
+bool FolderExists(const std::string& folder);
+bool FileExists(const std::string& file);
