@@ -19,14 +19,20 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
-UINT IconKind(HICON icon) {
+// System icons, loaded before any box appears: loading them later could
+// wait for the loader lock that a box shown during unload is holding.
+struct SystemIcons {
+    std::pair<HICON, UINT> kinds[4] = {
+        {LoadIconW(nullptr, IDI_HAND), MB_ICONERROR},
+        {LoadIconW(nullptr, IDI_QUESTION), MB_ICONQUESTION},
+        {LoadIconW(nullptr, IDI_EXCLAMATION), MB_ICONWARNING},
+        {LoadIconW(nullptr, IDI_ASTERISK), MB_ICONINFORMATION}};
+};
+
+UINT IconKind(const SystemIcons& icons, HICON icon) {
     if (!icon) return 0;
-    const std::pair<LPCWSTR, UINT> kinds[] = {{IDI_HAND, MB_ICONERROR},
-                                              {IDI_QUESTION, MB_ICONQUESTION},
-                                              {IDI_EXCLAMATION, MB_ICONWARNING},
-                                              {IDI_ASTERISK, MB_ICONINFORMATION}};
-    for (auto& [id, kind] : kinds)
-        if (LoadIconW(nullptr, id) == icon) return kind;
+    for (auto& [handle, kind] : icons.kinds)
+        if (handle == icon) return kind;
     return 0xFFFF;
 }
 
@@ -61,6 +67,15 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM param) {
 }  // namespace
 
 MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Watch(); }) {}
+
+namespace {
+const SystemIcons& Icons() {
+    static const SystemIcons icons;
+    return icons;
+}
+// Loads the icons while the test program starts, outside any loader lock.
+const SystemIcons& kIconsAtStart = Icons();
+}  // namespace
 
 MessageBoxWatcher::~MessageBoxWatcher() {
     {
@@ -124,7 +139,7 @@ void MessageBoxWatcher::Handle(HWND box) {
     SeenMessageBox seen;
     seen.caption = TextOf(box);
     seen.text = parts.text;
-    seen.icon = IconKind(parts.icon);
+    seen.icon = IconKind(Icons(), parts.icon);
     seen.owner = GetWindow(box, GW_OWNER);
     seen.thread = GetWindowThreadProcessId(box, nullptr);
     int button = LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0));

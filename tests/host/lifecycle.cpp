@@ -1,0 +1,138 @@
+// Loading, initialising and unloading the library as a host does.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simulator/sim_control.h"
+#include "tests/support/environment.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/quorvin_host.h"
+
+namespace {
+
+// The vendor start and stop calls in the order they were made.
+std::vector<std::string> StartCalls() {
+    static const char* const kStartFunctions[] = {
+        "InitScanLib", "SetScanDbgFlag", "InitImageLib",    "SetImgDbgFlag", "InitOcrLib",
+        "InitIdLib",   "SetIdDebugFlag", "InitPassportLib", "UnInitScanLib"};
+    std::vector<std::string> calls;
+    for (int i = 0; i < SimLogSize(); ++i) {
+        char function[64] = {}, arguments[256] = {};
+        SimLogEntry(i, function, sizeof function, arguments, sizeof arguments, nullptr);
+        for (const char* start : kStartFunctions)
+            if (std::string(function) == start) calls.push_back(std::string(function) + "(" + arguments + ")");
+    }
+    return calls;
+}
+
+class Lifecycle : public testing::Test {
+protected:
+    void SetUp() override { ResetEnvironment(); }
+    MessageBoxWatcher boxes;
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, ExportsBeforeInitialisationDoNothing) {
+    QuorvinHost host;
+    host.IDSetAfterScanEvent(reinterpret_cast<void*>(&SimReset), nullptr);
+    host.IDConfigurar();
+    host.IDShowScanForm();
+    host.IDStartMonitorizarSucesos();
+    host.IDStopMonitorizarSucesos();
+    host.IDSetNombreBaseImg("12345");
+    ASSERT_NE(host.IDGetPathImg(), nullptr);
+    EXPECT_STREQ(host.IDGetPathImg(), "");
+    ASSERT_NE(host.IDGetExtImg(), nullptr);
+    EXPECT_STREQ(host.IDGetExtImg(), "");
+    EXPECT_EQ(host.IDGetData(), nullptr);
+    EXPECT_EQ(host.ID_ISO3166_3TOA3("ESP"), -1);
+    EXPECT_EQ(SimLogSize(), 0);
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(Lifecycle, StartsTheFiveLibrariesInOrderWithDebugFlagsCleared) {
+    QuorvinHost host;
+    host.IDInitSystem(nullptr);
+    const std::vector<std::string> expected = {
+        "InitScanLib(\"***\")", "SetScanDbgFlag(0)", "InitImageLib(\"***\")", "SetImgDbgFlag(0)",
+        "InitOcrLib(\"***\", 0)", "InitIdLib(\"***\")", "SetIdDebugFlag(0)",
+        "InitPassportLib(\"***\")"};
+    EXPECT_EQ(StartCalls(), expected);
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(Lifecycle, SecondInitialisationChangesNothingWhateverItsArgument) {
+    QuorvinHost host;
+    host.IDInitSystem(nullptr);
+    SimClearLog();
+    host.IDInitSystem("otra cosa");
+    host.IDInitSystem("");
+    EXPECT_EQ(SimLogSize(), 0);
+}
+
+TEST_F(Lifecycle, StopsAtTheFirstFailingStartAndShowsItsCode) {
+    // Row: failing function, code, message, calls made.
+    const struct {
+        const char* function;
+        int code;
+        const wchar_t* message;
+        size_t calls;
+    } rows[] = {
+        /* 0 */ {"InitScanLib", -4,
+                 L"ERROR -4: El scanner no está conectado al PC\r\rPor favor conéctelo y reinicie la aplicación", 1},
+        /* 1 */ {"InitImageLib", -12, L"ERROR -12: No hay memoria suficiente para crear imagen temporal", 3},
+        /* 2 */ {"InitOcrLib", -17, L"ERROR -17: ", 5},
+        /* 3 */ {"InitIdLib", -19, L"ERROR -19: La librería está siendo usada por otra aplicación", 6},
+        /* 4 */ {"InitPassportLib", 0, L"ERROR 0: ", 8},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        ResetEnvironment();
+        boxes.Clear();
+        SimSetResult(rows[i].function, rows[i].code);
+        {
+            QuorvinHost host;
+            host.IDInitSystem(nullptr);
+            EXPECT_EQ(StartCalls().size(), rows[i].calls) << "row " << i;
+            auto seen = boxes.Seen();
+            ASSERT_EQ(seen.size(), 1u) << "row " << i;
+            EXPECT_EQ(seen[0].text, rows[i].message) << "row " << i;
+            EXPECT_EQ(seen[0].caption, L"Quorvin") << "row " << i;
+            EXPECT_EQ(seen[0].icon, static_cast<UINT>(MB_ICONERROR)) << "row " << i;
+        }
+        // Libraries that did not all start are never stopped.
+        EXPECT_EQ(SimCallCount("UnInitScanLib"), 0) << "row " << i;
+    }
+}
+
+TEST_F(Lifecycle, UnloadStopsTheScannerLibraryOnceAfterASuccessfulStart) {
+    {
+        QuorvinHost host;
+        host.IDInitSystem(nullptr);
+    }
+    EXPECT_EQ(SimCallCount("UnInitScanLib"), 1);
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(Lifecycle, AFailedStopAtUnloadShowsItsMessage) {
+    SimSetResult("UnInitScanLib", -5);
+    {
+        QuorvinHost host;
+        host.IDInitSystem(nullptr);
+    }
+    auto seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, L"ERROR -5: Error de hardware");
+}
+
+TEST_F(Lifecycle, LoadsAgainAfterUnloadWithAFreshEngine) {
+    for (int round = 0; round < 3; ++round) {
+        SimClearLog();
+        QuorvinHost host;
+        host.IDInitSystem(nullptr);
+        EXPECT_EQ(SimCallCount("InitScanLib"), 1) << "round " << round;
+    }
+}
