@@ -1,10 +1,16 @@
 // The one object that owns the library's state.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "api/notify_event.h"
+#include "geo/catalogue.h"
 
+class TConfigMerivox;
 class TLibError;
+class TScanner;
+class TTimerButtons;
+struct TIdData;
 
 class TMerivox {
 public:
@@ -18,13 +24,35 @@ public:
     bool Monitoring = false;
     TNotifyEvent OnAfterScan;
     std::string ImgBaseName;
+    TConfigMerivox* Config = nullptr;
+    // The record handed to the host; owned.
+    TIdData* Data = nullptr;
+    TRegionList Regions;
+    TScanner* Scanner = nullptr;
+    // The button poller, exactly while Monitoring is true.
+    TTimerButtons* TimerButtons = nullptr;
+    // Rows "ESP=11": three-letter country code and country number.
+    std::vector<std::string> CountryCodes;
 
     bool StartLibraries();
     void StopLibraries();
     void StartMonitoring();
     void StopMonitoring();
+    // The poller's handler: the press of a scanner button.
+    void ButtonPressed(void* Sender, unsigned short& Button);
+
+    // Reads the region, country and state catalogue from the recognition
+    // library; called before the libraries are started.
+    void LoadRegions();
+    // Position in Regions of the first region with this id; -1 if none.
+    int IndexOfRegion(short id) const;
+    TIdData* GetData() const { return Data; }
+    void BuildCountryCodes();
+    // The country number of a three-letter code; -1 when it has none.
+    int CountryCodeFromIso3(const std::string& code) const;
 
 private:
+    void FreeRegions();
     // The licence string the vendor libraries require.
     std::string InitString() const;
 

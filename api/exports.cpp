@@ -1,6 +1,7 @@
 #include "api/exports.h"
 
 #include "api/engine.h"
+#include "config/config_merivox.h"
 
 namespace {
 char kEmptyText[] = "";
@@ -9,6 +10,7 @@ char kEmptyText[] = "";
 void IDInitSystem(char*) {
     if (Engine) return;
     Engine = new TMerivox;
+    Engine->LoadRegions();
     Engine->StartLibraries();
 }
 
@@ -22,7 +24,7 @@ void IDSetAfterScanEvent(TNotifyEvent event) {
 void IDShowScanForm() {}
 
 void IDStartMonitorizarSucesos() {
-    if (Engine) Engine->StartMonitoring();
+    if (Engine && Engine->Config->ActivarSucesosBotones) Engine->StartMonitoring();
 }
 
 void IDStopMonitorizarSucesos() {
@@ -33,10 +35,13 @@ void IDSetNombreBaseImg(char* baseName) {
     if (Engine) Engine->ImgBaseName = baseName ? baseName : "";
 }
 
-char* IDGetPathImg() { return kEmptyText; }
+// Points into the setting's characters: valid until the setting changes.
+char* IDGetPathImg() { return Engine ? Engine->Config->IMGPath.data() : kEmptyText; }
 
-char* IDGetExtImg() { return kEmptyText; }
+char* IDGetExtImg() { return Engine ? Engine->Config->IMGFormat.data() : kEmptyText; }
 
-TIdData* IDGetData() { return nullptr; }
+TIdData* IDGetData() { return Engine ? Engine->GetData() : nullptr; }
 
-int ID_ISO3166_3TOA3(char*) { return -1; }
+int ID_ISO3166_3TOA3(char* code) {
+    return Engine ? Engine->CountryCodeFromIso3(code ? code : "") : -1;
+}

@@ -7,7 +7,7 @@ packages=(
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386
     xvfb x11-utils xauth
-    googletest libstb-dev imagemagick
+    googletest libstb-dev imagemagick python3
 )
 missing=()
 for p in "${packages[@]}"; do

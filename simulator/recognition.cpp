@@ -1,4 +1,5 @@
 // Simulated recognition functions (not simulated yet: they fail).
+#include "simulator/sim_catalogue.h"
 #include "simulator/sim_state.h"
 #include "simulator/sim_vendor.h"
 
@@ -54,11 +55,11 @@ short __cdecl Sim_SetDatesFormat(short format) {
 
 short __cdecl Sim_GetCountryByState(short stateId) {
     SIM_ENTER("GetCountryByState", stateId);
-    return -2;
+    return sim::CountryOfState(stateId).value_or(-1);
 }
 
 short __cdecl Sim_GetRegionByCountry(short countryId) {
     SIM_ENTER("GetRegionByCountry", countryId);
-    return -2;
+    return sim::RegionOfCountry(countryId).value_or(-1);
 }
 

@@ -31,3 +31,37 @@ SIM_API void __cdecl SimClearLog(void);
 
 // The initialisation string the libraries accept; null or "" accepts any.
 SIM_API void __cdecl SimRequireInitString(const char* initString);
+
+// Replaces the recognition library's catalogue with the one in this file
+// (a path relative to the simulator's folder, or absolute; the format is
+// described in data/catalogue.txt) and restarts its cursors. Returns 1, or 0
+// when the file is missing or malformed, leaving the catalogue unchanged.
+// SimReset loads the file named by [Catalogue] File in QuorvinSim.ini,
+// "catalogue.txt" by default.
+SIM_API int __cdecl SimLoadCatalogue(const char* path);
+
+// The scanner device (its settings file keys are listed in device.cpp).
+// A sample document named N is the image samples\N.png beside the DLLs; a
+// scan takes the top page of the tray, 800 ms by default, and fails with -8
+// on an empty tray, -7 when cancelled, -9 on a paper jam (the page stays),
+// -4 when not connected, -10 when the page's image is missing (the page is
+// used up) or a target file is named (only the working image is simulated).
+SIM_API void __cdecl SimSetScannerModel(int model);
+SIM_API void __cdecl SimSetScanDuration(int milliseconds);
+// 0 none, -9 paper jam, -4 scanner not connected.
+SIM_API void __cdecl SimSetDeviceFault(int fault);
+// A cancel that arrives too late: the scan still succeeds.
+SIM_API void __cdecl SimSetIgnoreCancel(int ignore);
+SIM_API void __cdecl SimTrayPut(const char* sample);
+SIM_API void __cdecl SimTrayClear(void);
+SIM_API int __cdecl SimTraySize(void);
+// Queues a press for GetPressedButton, which reports each press once.
+SIM_API void __cdecl SimPressButton(int button);
+// 1 while a scan is inside ScanBmpFile.
+SIM_API int __cdecl SimScanning(void);
+// 1 once Calibrate has succeeded since the last reset.
+SIM_API int __cdecl SimCalibrated(void);
+// The working image: size and sample name; returns 0 when there is none.
+SIM_API int __cdecl SimWorkingImage(int* width, int* height, char* sample, int sampleSize);
+// A pixel of the working image as 0xRRGGBB; -1 outside it.
+SIM_API int __cdecl SimWorkingPixel(int x, int y);

@@ -55,6 +55,7 @@ struct Image {
 struct WorkingImage {
     Image image;
     std::string sample;  // name of the sample document scanned, "" if none
+    int quarterTurns = 0;  // clockwise turns the image library gave it since the scan
 };
 WorkingImage& Working();
 

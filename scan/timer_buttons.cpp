@@ -1,0 +1,28 @@
+#include "scan/timer_buttons.h"
+
+#include "api/engine.h"
+#include "vendor/vendor.h"
+
+namespace {
+constexpr unsigned kPollInterval = 500;
+}
+
+void TTimerButtons::Start() {
+    if (!Engine || !Engine->Monitoring || !OnButton.IsSet()) return;
+    Timer.Interval = kPollInterval;
+    Timer.OnTimer = TMethodEvent<>::Of<&TTimerButtons::Poll>(this);
+    Timer.SetEnabled(true);
+}
+
+void TTimerButtons::Stop() { Timer.SetEnabled(false); }
+
+void TTimerButtons::Poll() {
+    short button = GetPressedButton();
+    if (button < 1 || button > 3 || !OnButton.IsSet()) return;
+    LastButton = button;
+    // The handler may destroy this poller: it gets its own copy of the
+    // number, and nothing of this object is touched after the call.
+    ButtonEvent handler = OnButton;
+    unsigned short pressed = static_cast<unsigned short>(button);
+    handler(nullptr, pressed);
+}

@@ -1,0 +1,23 @@
+// A timer of the user-interface thread, as the framework's timer: an
+// interval, an event and a switch, on a window of its own. Its ticks arrive
+// while that thread runs a message loop. The event may destroy the timer.
+#pragma once
+#include "scan/message_window.h"
+#include "scan/method_event.h"
+
+class TWindowTimer {
+public:
+    TWindowTimer();
+
+    unsigned Interval = 1000;  // milliseconds, taken when switched on
+    TMethodEvent<> OnTimer;
+
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+
+private:
+    void Tick(UINT message, WPARAM, LPARAM);
+
+    TMessageWindow window_;
+    bool enabled_ = false;
+};

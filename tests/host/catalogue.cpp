@@ -1,0 +1,79 @@
+// IDInitSystem reads the catalogue from the recognition library before it
+// starts the vendor libraries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simulator/sim_control.h"
+#include "tests/support/catalogue_file.h"
+#include "tests/support/environment.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/quorvin_host.h"
+
+namespace {
+
+// The vendor calls up to and including the first start call.
+std::vector<std::string> CallsUpToTheFirstStart() {
+    std::vector<std::string> calls;
+    for (int i = 0; i < SimLogSize(); ++i) {
+        char function[64] = {}, arguments[256] = {};
+        SimLogEntry(i, function, sizeof function, arguments, sizeof arguments, nullptr);
+        calls.push_back(std::string(function) + "(" + arguments + ")");
+        if (std::string(function) == "InitScanLib") break;
+    }
+    return calls;
+}
+
+class Catalogue : public testing::Test {
+protected:
+    void SetUp() override { ResetEnvironment(); }
+    MessageBoxWatcher boxes;
+};
+
+}  // namespace
+
+TEST_F(Catalogue, IsReadNestedAndBeforeTheLibrariesStart) {
+    ASSERT_TRUE(UseCatalogue(
+        "region 7 North\n"
+        "  country 71 Bravo\n"
+        "    state 711 Bravo Card\n"
+        "    unsupported 712 Bravo Permit\n"
+        "  country 70 Alpha\n"
+        "region 8 South\n"));
+    QuorvinHost host;
+    host.IDInitSystem(nullptr);
+    const std::vector<std::string> expected = {
+        "GetFirstRegion()",
+        "GetRegionNameById(7, buffer)",
+        "GetFirstCountryInRegion(7)",
+        "GetCntryNameById(71, buffer)",
+        "GetFirstStateByCntry(71)",
+        "IsStateSupported(711)",
+        "GetStateNameById(711, buffer)",
+        "GetNextStateByCntry(71)",
+        "IsStateSupported(712)",
+        "GetNextStateByCntry(71)",
+        "GetNextCountryInRegion(7)",
+        "GetCntryNameById(70, buffer)",
+        "GetFirstStateByCntry(70)",
+        "GetNextCountryInRegion(7)",
+        "GetNextRegion()",
+        "GetRegionNameById(8, buffer)",
+        "GetFirstCountryInRegion(8)",
+        "GetNextRegion()",
+        "InitScanLib(\"***\")",
+    };
+    EXPECT_EQ(CallsUpToTheFirstStart(), expected);
+    EXPECT_TRUE(boxes.Seen().empty()) << "the end codes are not errors";
+}
+
+TEST_F(Catalogue, AnUnexpectedCodeRepeatedForeverDoesNotStopTheInitialisation) {
+    SimSetResult("GetNextStateByCntry", -2);
+    SimSetResult("GetNextRegion", -18);
+    QuorvinHost host;
+    host.IDInitSystem(nullptr);
+    EXPECT_EQ(SimCallCount("GetNextRegion"), 1);
+    EXPECT_EQ(SimCallCount("InitPassportLib"), 1);
+    EXPECT_TRUE(boxes.Seen().empty());
+}

@@ -1,0 +1,233 @@
+#include "toolkit/control.h"
+
+#include <commctrl.h>
+
+#include "toolkit/form.h"
+#include "toolkit/module.h"
+
+namespace tk {
+
+namespace {
+
+const wchar_t kControlProperty[] = L"tk.control";
+const wchar_t kOwnClass[] = L"TkWindow";
+
+// Sibling ids only need to differ from each other and from IDOK and
+// IDCANCEL, which dialog navigation sends with no control.
+WORD NextControlId() {
+    static WORD next = 100;
+    if (++next < 100) next = 100;
+    return next;
+}
+
+const wchar_t* OwnClass() {
+    static bool registered = [] {
+        WNDCLASSEXW windowClass = {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = ModuleInstance();
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kOwnClass;
+        // A library loaded again at the same address finds its class there.
+        return RegisterClassExW(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    (void)registered;
+    return kOwnClass;
+}
+
+}  // namespace
+
+TControl::~TControl() {
+    if (handle_) DestroyWindow(handle_);
+}
+
+TControl* TControl::FromHandle(HWND window) {
+    return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
+}
+
+TForm& TControl::Form() const {
+    const TControl* control = this;
+    while (control->parent_) control = control->parent_;
+    return *static_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+void TControl::Create(TControl* parent, const wchar_t* className, const std::wstring& text,
+                      DWORD style, DWORD exStyle, const TBounds& bounds) {
+    parent_ = parent;
+    ownClass_ = className == nullptr;
+    EnsureCommonControls();
+    if (ownClass_) className = OwnClass();
+    HMENU id = nullptr;
+    if (parent) {
+        style |= WS_CHILD;
+        id = reinterpret_cast<HMENU>(UINT_PTR(NextControlId()));
+    }
+    handle_ = CreateWindowExW(exStyle, className, text.c_str(), style, bounds.Left, bounds.Top,
+                              bounds.Width, bounds.Height, parent ? parent->handle_ : nullptr, id,
+                              ModuleInstance(), nullptr);
+    SetPropW(handle_, kControlProperty, this);
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+    if (parent) parent->ChildAdded(*this);
+}
+
+void TControl::Detach() {
+    RemovePropW(handle_, kControlProperty);
+    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    handle_ = nullptr;
+}
+
+LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TControl* control = FromHandle(window);
+    if (!control) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        WNDPROC previous = control->previous_;
+        control->Detach();
+        return CallWindowProcW(previous, window, message, wParam, lParam);
+    }
+    return control->WindowProc(message, wParam, lParam);
+}
+
+LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcW(previous_, handle_, message, wParam, lParam);
+}
+
+LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (Route(message, wParam, lParam, result)) return result;
+    if (message == WM_SETCURSOR && cursor_ == TCursor::Hand &&
+        reinterpret_cast<HWND>(wParam) == handle_ && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    if (ownClass_) {
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(handle_, &paint);
+            Paint(dc);
+            EndPaint(handle_, &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            Paint(reinterpret_cast<HDC>(wParam));
+            return 0;
+        }
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+bool TControl::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    auto target = [this](HWND source) {
+        TControl* child = FromHandle(source);
+        return child ? child : this;
+    };
+    switch (message) {
+    case WM_COMMAND:
+        if (!lParam) return false;
+        return target(reinterpret_cast<HWND>(lParam))
+            ->HandleCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam), LOWORD(wParam));
+    case WM_NOTIFY: {
+        auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        return target(header.hwndFrom)->HandleNotify(header, result);
+    }
+    case WM_DRAWITEM: {
+        if (!wParam) return false;  // menus
+        auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (!target(item.hwndItem)->HandleDrawItem(item)) return false;
+        result = TRUE;
+        return true;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (!lParam) return false;
+        return target(reinterpret_cast<HWND>(lParam))
+            ->HandleScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN: {
+        auto source = reinterpret_cast<HWND>(lParam);
+        HBRUSH brush = target(source)->HandleControlColor(source, reinterpret_cast<HDC>(wParam));
+        if (!brush) return false;
+        result = reinterpret_cast<LRESULT>(brush);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool TControl::HandleCommand(HWND, WORD, WORD) { return false; }
+bool TControl::HandleNotify(const NMHDR&, LRESULT&) { return false; }
+bool TControl::HandleDrawItem(const DRAWITEMSTRUCT&) { return false; }
+bool TControl::HandleScroll(HWND, WORD) { return false; }
+HBRUSH TControl::HandleControlColor(HWND, HDC) { return nullptr; }
+void TControl::ChildAdded(TControl&) {}
+
+void TControl::Paint(HDC dc) { PaintBackground(dc); }
+
+void TControl::PaintBackground(HDC dc) {
+    RECT area;
+    GetClientRect(handle_, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void TControl::PaintParentBackground(HDC dc) {
+    if (!parent_) return PaintBackground(dc);
+    POINT origin;
+    OffsetViewportOrgEx(dc, -Left(), -Top(), &origin);
+    parent_->PaintBackground(dc);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+}
+
+HFONT TControl::DefaultFont() const { return Form().Font(); }
+
+namespace {
+RECT BoundsInParent(HWND window) {
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    if (HWND parent = GetParent(window); parent && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+}  // namespace
+
+int TControl::Left() const { return BoundsInParent(handle_).left; }
+int TControl::Top() const { return BoundsInParent(handle_).top; }
+int TControl::Width() const {
+    RECT bounds = BoundsInParent(handle_);
+    return bounds.right - bounds.left;
+}
+int TControl::Height() const {
+    RECT bounds = BoundsInParent(handle_);
+    return bounds.bottom - bounds.top;
+}
+
+void TControl::SetBounds(const TBounds& bounds) {
+    SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+void TControl::SetLeft(int left) { SetBounds({left, Top(), Width(), Height()}); }
+void TControl::SetTop(int top) { SetBounds({Left(), top, Width(), Height()}); }
+void TControl::SetWidth(int width) { SetBounds({Left(), Top(), width, Height()}); }
+void TControl::SetHeight(int height) { SetBounds({Left(), Top(), Width(), height}); }
+
+bool TControl::Visible() const { return (GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE) != 0; }
+void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE); }
+bool TControl::Enabled() const { return IsWindowEnabled(handle_) != FALSE; }
+void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
+
+bool TControl::Focused() const {
+    HWND focus = GetFocus();
+    return focus && (focus == handle_ || IsChild(handle_, focus));
+}
+
+void TControl::SetFocus() { ::SetFocus(handle_); }
+
+void TControl::Repaint() { RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }
+
+void TControl::SetHint(const std::wstring& hint) { Form().AddHint(handle_, hint); }
+
+}  // namespace tk

@@ -1,0 +1,113 @@
+// The base of every window of the toolkit.
+//
+// A control is created by its constructor as a child of its parent control
+// (a form, a panel, a group box, a page, a tool bar ...) at bounds given in
+// the parent's client coordinates, in pixels, and destroyed with the object.
+// Declare parents before their children: C++ then builds parents first and
+// destroys children first.
+//
+// Setting a value from code (SetText, SetChecked, SetItemIndex, SetValue,
+// SetPosition) never runs the control's change event; only the user's
+// input does. The one exception is TRadioGroup::SetItemIndex.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "toolkit/graphics.h"
+
+namespace tk {
+
+class TForm;
+
+// Left, top, width, height. A zero width or height takes the kind's default.
+struct TBounds {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+enum class TCursor { Default, Hand };
+
+class TControl {
+public:
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    HWND Handle() const { return handle_; }
+    // The form this control belongs to; a form answers itself.
+    TForm& Form() const;
+    TControl* Parent() const { return parent_; }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetBounds(const TBounds& bounds);
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    bool Visible() const;
+    virtual void SetVisible(bool visible);
+    bool Enabled() const;
+    virtual void SetEnabled(bool enabled);
+    bool Focused() const;
+    void SetFocus();
+    void Repaint();
+
+    // Shown as a tooltip while the mouse rests on the control.
+    void SetHint(const std::wstring& hint);
+    void SetCursor(TCursor cursor) { cursor_ = cursor; }
+
+    // A key pressed while this control (or a part of it) has the focus;
+    // the key still goes on to the control afterwards.
+    std::function<void(unsigned key)> OnKeyDown;
+
+    // The toolkit control that owns a window, or null.
+    static TControl* FromHandle(HWND window);
+
+protected:
+    TControl() = default;
+
+    // Creates the window. parent null makes a top-level window; className
+    // null makes a window of the toolkit's own class, painted by Paint().
+    void Create(TControl* parent, const wchar_t* className, const std::wstring& text, DWORD style,
+                DWORD exStyle, const TBounds& bounds);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Notifications sent to a parent are handed to the control they come
+    // from, or to the parent itself when that child is not a toolkit control.
+    virtual bool HandleCommand(HWND source, WORD code, WORD id);
+    virtual bool HandleNotify(const NMHDR& header, LRESULT& result);
+    virtual bool HandleDrawItem(const DRAWITEMSTRUCT& item);
+    virtual bool HandleScroll(HWND source, WORD code);
+    virtual HBRUSH HandleControlColor(HWND source, HDC dc);
+    // A toolkit control was created inside this one.
+    virtual void ChildAdded(TControl& child);
+
+    // Own-class windows: the whole client area, background included.
+    virtual void Paint(HDC dc);
+    // What children with a transparent background show through.
+    virtual void PaintBackground(HDC dc);
+    // Paints the parent's background under this control into dc.
+    void PaintParentBackground(HDC dc);
+    // The font the form gives its controls.
+    HFONT DefaultFont() const;
+
+private:
+    static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void Detach();
+
+    HWND handle_ = nullptr;
+    bool ownClass_ = false;
+    TControl* parent_ = nullptr;
+    WNDPROC previous_ = nullptr;
+    TCursor cursor_ = TCursor::Default;
+};
+
+}  // namespace tk

@@ -1,0 +1,358 @@
+#include "toolkit/form.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "toolkit/actions.h"
+#include "toolkit/module.h"
+
+namespace tk {
+
+namespace {
+
+// How often an idle modal loop re-evaluates the enabled rules.
+constexpr unsigned kIdleRefreshMs = 250;
+
+// A WM_QUIT taken out of the queue by one of the toolkit's loops: the modal
+// loops end, and the outermost puts it back for the host's own loop.
+bool quitPending = false;
+WPARAM quitCode = 0;
+
+void Dispatch(MSG& message) {
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    auto* form = dynamic_cast<TForm*>(TControl::FromHandle(root));
+    if (form && form->PreTranslate(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+// Handles one waiting message; false when none was waiting.
+bool HandleOneMessage() {
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (message.message == WM_QUIT) {
+        quitPending = true;
+        quitCode = message.wParam;
+    } else {
+        Dispatch(message);
+    }
+    return true;
+}
+
+struct DisabledWindows {
+    HWND keep;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableWindow(HWND window, LPARAM param) {
+    auto& disabled = *reinterpret_cast<DisabledWindows*>(param);
+    if (window != disabled.keep && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabled.windows.push_back(window);
+    }
+    return TRUE;
+}
+
+DWORD FrameStyle(const TFormProps& props) {
+    DWORD style = WS_CLIPCHILDREN;
+    if (props.BorderStyle == TBorderStyle::None) return style | WS_POPUP;
+    style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    if (props.MinimizeButton) style |= WS_MINIMIZEBOX;
+    return style;
+}
+
+TBounds CentredFrame(const TFormProps& props, DWORD style, DWORD exStyle) {
+    RECT frame = {0, 0, props.ClientWidth, props.ClientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    return {work.left + (work.right - work.left - width) / 2,
+            work.top + (work.bottom - work.top - height) / 2, width, height};
+}
+
+bool WriteBmp(const std::wstring& file, int width, int height, const void* bits) {
+    int stride = (width * 3 + 3) & ~3;
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = DWORD(stride) * height;
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfOffBits = sizeof header + sizeof info;
+    header.bfSize = header.bfOffBits + info.biSizeImage;
+    FILE* stream = _wfopen(file.c_str(), L"wb");
+    if (!stream) return false;
+    bool written = fwrite(&header, sizeof header, 1, stream) == 1 &&
+                   fwrite(&info, sizeof info, 1, stream) == 1 &&
+                   fwrite(bits, info.biSizeImage, 1, stream) == 1;
+    return fclose(stream) == 0 && written;
+}
+
+}  // namespace
+
+TForm::TForm(const TFormProps& props) : font_(props.Font) {
+    DWORD style = FrameStyle(props);
+    DWORD exStyle = WS_EX_CONTROLPARENT | (props.StayOnTop ? WS_EX_TOPMOST : 0);
+    Create(nullptr, nullptr, props.Caption, style, exStyle, CentredFrame(props, style, exStyle));
+}
+
+TForm::~TForm() = default;
+
+void TForm::Free() {
+    if (OnDestroy) OnDestroy();
+    delete this;
+}
+
+void TForm::AddActionList(TActionList& list) { actionLists_.push_back(&list); }
+
+void TForm::RemoveActionList(TActionList& list) {
+    actionLists_.erase(std::remove(actionLists_.begin(), actionLists_.end(), &list),
+                       actionLists_.end());
+}
+
+void TForm::UpdateActions() {
+    for (TActionList* list : actionLists_) list->UpdateAll();
+}
+
+int TForm::ShowModal() {
+    if (modal_ || !Handle()) return mrNone;
+    modal_ = true;
+    closeApproved_ = false;
+    modalResult_ = mrNone;
+    HWND previous = GetActiveWindow();
+    DisabledWindows disabled{Handle(), {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled));
+
+    UpdateActions();
+    ShowWindow(Handle(), SW_SHOWNORMAL);
+    SetActiveWindow(Handle());
+    if (OnShow) OnShow();
+    if (OnActivate && modalResult_ == mrNone) OnActivate();
+    RunModalLoop();
+
+    for (HWND window : disabled.windows)
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    if (Handle()) ShowWindow(Handle(), SW_HIDE);
+    if (previous && previous != Handle() && IsWindow(previous)) SetActiveWindow(previous);
+    modal_ = false;
+    if (quitPending) {
+        quitPending = false;
+        PostQuitMessage(int(quitCode));
+    }
+    return modalResult_;
+}
+
+void TForm::RunModalLoop() {
+    while (modalResult_ == mrNone && !quitPending && Handle()) {
+        if (!HandleOneMessage()) {
+            UpdateActions();
+            WaitForMessages(kIdleRefreshMs);
+        }
+        if (modalResult_ != mrNone && !closeApproved_) CloseModal();
+    }
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+}
+
+bool TForm::QueryClose() { return !OnCloseQuery || OnCloseQuery(); }
+
+void TForm::CloseModal() {
+    if (!QueryClose()) {
+        modalResult_ = mrNone;
+        return;
+    }
+    closeApproved_ = true;
+    if (OnClose) OnClose();
+}
+
+void TForm::Close() {
+    if (!modal_ || closeApproved_ || !QueryClose()) return;
+    closeApproved_ = true;
+    if (OnClose) OnClose();
+    if (modalResult_ == mrNone) modalResult_ = mrCancel;
+}
+
+LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+        } else if (!HIWORD(wParam)) {
+            if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_))
+                ::SetFocus(lastFocus_);
+            else
+                FocusFirstControl();
+        }
+        return 0;
+    }
+    return TControl::WindowProc(message, wParam, lParam);
+}
+
+void TForm::FocusFirstControl() {
+    HWND first = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    ::SetFocus(first ? first : Handle());
+}
+
+bool TForm::PreTranslate(MSG& message) {
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+        RunKeyDown(message);
+        if (RunShortCut(message)) return true;
+    }
+    return IsDialogMessageW(Handle(), &message) != FALSE;
+}
+
+void TForm::RunKeyDown(const MSG& message) {
+    for (HWND window = message.hwnd; window && window != Handle(); window = GetParent(window)) {
+        TControl* control = FromHandle(window);
+        if (control && control->OnKeyDown) {
+            control->OnKeyDown(unsigned(message.wParam));
+            return;
+        }
+    }
+}
+
+bool TForm::RunShortCut(const MSG& message) {
+    unsigned key = unsigned(message.wParam);
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
+    unsigned shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0 || (message.message == WM_SYSKEYDOWN && (message.lParam & (1 << 29))))
+        shift |= ssAlt;
+    for (TActionList* list : actionLists_)
+        if (list->ExecuteShortCut({shift, key})) return true;
+    return false;
+}
+
+void TForm::AddHint(HWND control, const std::wstring& hint) {
+    if (!hints_) {
+        hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr, ModuleInstance(),
+                                 nullptr);
+    }
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageW(hints_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = const_cast<wchar_t*>(hint.c_str());
+    SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::wstring TForm::Caption() const {
+    std::wstring text(GetWindowTextLengthW(Handle()) + 1, L'\0');
+    text.resize(GetWindowTextW(Handle(), text.data(), int(text.size())));
+    return text;
+}
+
+void TForm::SetCaption(const std::wstring& caption) { SetWindowTextW(Handle(), caption.c_str()); }
+
+int TForm::ClientWidth() const {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    return client.right;
+}
+
+int TForm::ClientHeight() const {
+    RECT client;
+    GetClientRect(Handle(), &client);
+    return client.bottom;
+}
+
+void TForm::Restore() {
+    if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+}
+
+void TForm::BringToFront() {
+    SetForegroundWindow(Handle());
+    BringWindowToTop(Handle());
+}
+
+void TForm::Flash() { FlashWindow(Handle(), TRUE); }
+
+void TForm::SelectNext(bool forward) {
+    HWND focus = GetFocus();
+    if (focus && !IsChild(Handle(), focus)) focus = nullptr;
+    if (HWND next = GetNextDlgTabItem(Handle(), focus, !forward)) ::SetFocus(next);
+}
+
+void TForm::SetShape(TRegion& region) {
+    HRGN shape = region.Release();
+    POINT client = {0, 0};
+    ClientToScreen(Handle(), &client);
+    RECT frame;
+    GetWindowRect(Handle(), &frame);
+    OffsetRgn(shape, client.x - frame.left, client.y - frame.top);
+    SetWindowRgn(Handle(), shape, TRUE);
+}
+
+bool TForm::SaveImage(const std::wstring& file) {
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    int width = ClientWidth(), height = ClientHeight();
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!image) return false;
+    HDC window = GetDCEx(Handle(), nullptr, DCX_CACHE);
+    HDC memory = CreateCompatibleDC(window);
+    HGDIOBJ previous = SelectObject(memory, image);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    GdiFlush();
+    bool written = WriteBmp(file, width, height, bits);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(Handle(), window);
+    DeleteObject(image);
+    return written;
+}
+
+void ProcessMessages() {
+    while (HandleOneMessage()) {
+    }
+}
+
+void WaitForMessages(unsigned timeoutMs) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void FlashActiveWindow() { FlashWindow(GetActiveWindow(), TRUE); }
+
+TBusyCursor::TBusyCursor() : previous_(::SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+
+TBusyCursor::~TBusyCursor() { ::SetCursor(previous_); }
+
+bool OpenDocument(const TForm& owner, const std::wstring& address) {
+    auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(owner.Handle(), L"open", address.c_str(), nullptr, nullptr, SW_SHOW));
+    return result > 32;
+}
+
+std::vector<std::wstring> CommandLineParameters() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> parameters;
+    for (int i = 1; i < count; ++i) parameters.emplace_back(arguments[i]);
+    LocalFree(arguments);
+    return parameters;
+}
+
+}  // namespace tk

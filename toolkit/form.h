@@ -1,0 +1,166 @@
+// Forms: top-level windows shown modally with a message loop of their own.
+//
+//   class TFExample : public tk::TForm {
+//   public:
+//       TFExample() : TForm({.Caption = L"Ejemplo", .ClientWidth = 300, .ClientHeight = 200}) {
+//           OnCloseQuery = [this] { return !Busy; };
+//       }
+//   private:
+//       tk::TActionList ActionList{*this};
+//       tk::TAction acSalir{ActionList, {.Caption = L"Salir", .Hint = L"Salir"}};
+//       ...
+//   };
+//
+//   auto* form = new TFExample;
+//   form->ShowModal();   // returns when the form closes
+//   form->Free();        // OnDestroy, then the form and its window go
+//
+// While the modal loop is idle (no message waiting) it re-evaluates the
+// enabled rules of the form's action lists, and again every quarter of a
+// second, so that state changed by other threads shows without a message.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/graphics.h"
+
+namespace tk {
+
+class TActionList;
+
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = IDOK,
+    mrCancel = IDCANCEL,
+    mrAbort = IDABORT,
+    mrRetry = IDRETRY,
+    mrIgnore = IDIGNORE,
+    mrYes = IDYES,
+    mrNo = IDNO,
+};
+
+enum class TBorderStyle {
+    Single,  // fixed frame with caption and system menu
+    None,    // no frame and no caption
+};
+
+struct TFormProps {
+    std::wstring Caption;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TBorderStyle BorderStyle = TBorderStyle::Single;
+    bool MinimizeButton = false;
+    bool StayOnTop = false;
+    TFontSpec Font;  // for every control of the form
+};
+
+class TForm : public TControl {
+public:
+    // Builds the hidden window, centred on the screen.
+    explicit TForm(const TFormProps& props);
+    ~TForm() override;
+
+    // Each time the window has been shown, before it is activated.
+    std::function<void()> OnShow;
+    // Once per ShowModal, when the window has been shown and activated.
+    // Focus coming back from a message box or another window does not
+    // raise it again.
+    std::function<void()> OnActivate;
+    // Asked before the form closes; false refuses (the form stays open).
+    std::function<bool()> OnCloseQuery;
+    // The form is closing; the modal loop ends right after.
+    std::function<void()> OnClose;
+    // Free() is destroying the form; every control still exists.
+    std::function<void()> OnDestroy;
+
+    // Shows the form, disables the thread's other windows, and runs its
+    // message loop until it closes. Returns the modal result (mrCancel when
+    // closed with Close() or the close button).
+    int ShowModal();
+    // Asks OnCloseQuery, then runs OnClose and ends the modal loop.
+    void Close();
+    int ModalResult() const { return modalResult_; }
+    // A non-zero result closes the form (after OnCloseQuery), as a button
+    // with a modal result does.
+    void SetModalResult(int result) { modalResult_ = result; }
+    bool Modal() const { return modal_; }
+    // Runs OnDestroy, then deletes the form, which must have been made with
+    // new. Call it on the thread that made the form.
+    void Free();
+
+    std::wstring Caption() const;
+    void SetCaption(const std::wstring& caption);
+    int ClientWidth() const;
+    int ClientHeight() const;
+    HFONT Font() const { return font_.Handle(); }
+
+    // Normal window state: a minimised form comes back.
+    void Restore();
+    void BringToFront();
+    // Flashes the caption once.
+    void Flash();
+    // Moves the focus to the next (or previous) control with a tab stop,
+    // as Tab and Shift+Tab do.
+    void SelectNext(bool forward);
+    // Cuts the window to the region (client coordinates); the form keeps it.
+    void SetShape(TRegion& region);
+    // Writes the client area, as shown, to a 24-bit BMP file.
+    bool SaveImage(const std::wstring& file);
+    // Evaluates every enabled rule of the form's action lists.
+    void UpdateActions();
+
+    // For controls: a tooltip for a child window.
+    void AddHint(HWND control, const std::wstring& hint);
+    // For the message loops: keys the form handles before its controls.
+    bool PreTranslate(MSG& message);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    friend class TActionList;
+    void AddActionList(TActionList& list);
+    void RemoveActionList(TActionList& list);
+
+    bool QueryClose();
+    void CloseModal();
+    void RunModalLoop();
+    bool RunShortCut(const MSG& message);
+    void RunKeyDown(const MSG& message);
+    void FocusFirstControl();
+
+    TFont font_;
+    std::vector<TActionList*> actionLists_;
+    int modalResult_ = mrNone;
+    bool modal_ = false;
+    bool closeApproved_ = false;
+    HWND hints_ = nullptr;
+    HWND lastFocus_ = nullptr;
+};
+
+// Handles the messages waiting for this thread (paint, input, timers)
+// and returns; for long work on the user-interface thread.
+void ProcessMessages();
+// Waits until a message arrives or the time is up, without using the CPU.
+void WaitForMessages(unsigned timeoutMs);
+// Flashes the caption of the active window once.
+void FlashActiveWindow();
+// The hourglass cursor for the object's lifetime.
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+// Opens a document or web address with its program; false on failure.
+bool OpenDocument(const TForm& owner, const std::wstring& address);
+// The process's command-line parameters, the program name left out.
+std::vector<std::wstring> CommandLineParameters();
+
+}  // namespace tk
