@@ -7,6 +7,7 @@
 #include "geo/country_codes.h"
 #include "scan/scanner.h"
 #include "scan/timer_buttons.h"
+#include "toolkit/actions.h"
 #include "vendor/vendor.h"
 
 TMerivox* Engine = nullptr;
@@ -94,6 +95,10 @@ void TMerivox::ButtonPressed(void*, unsigned short& Button) {
     }
     if (kind >= 1 && kind <= 3 && OnAfterScan.IsSet()) OnAfterScan(nullptr);
     if (wasMonitoring) StartMonitoring();
+}
+
+void TMerivox::UpdateActions() {
+    if (ScanActions) ScanActions->UpdateAll();
 }
 
 void TMerivox::LoadRegions() { ::LoadRegions(Regions); }

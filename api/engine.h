@@ -11,6 +11,9 @@ class TLibError;
 class TScanner;
 class TTimerButtons;
 struct TIdData;
+namespace tk {
+class TActionList;
+}
 
 class TMerivox {
 public:
@@ -24,6 +27,8 @@ public:
     bool Monitoring = false;
     TNotifyEvent OnAfterScan;
     std::string ImgBaseName;
+    // The scan window's actions while a scan window exists, else null.
+    tk::TActionList* ScanActions = nullptr;
     TConfigMerivox* Config = nullptr;
     // The record handed to the host; owned.
     TIdData* Data = nullptr;
@@ -40,6 +45,9 @@ public:
     void StopMonitoring();
     // The poller's handler: the press of a scanner button.
     void ButtonPressed(void* Sender, unsigned short& Button);
+    // Re-evaluates the enabled rules of the scan window's actions; nothing
+    // while no scan window exists.
+    void UpdateActions();
 
     // Reads the region, country and state catalogue from the recognition
     // library; called before the libraries are started.

@@ -17,4 +17,4 @@ if [ ! -f "$prefix/.quorvin-ready" ]; then
     # -o: the lock is not inherited by the wineserver that wineboot starts.
     flock -o "$prefix.lock" bash -c '[ -f "$prefix/.quorvin-ready" ] || create'
 fi
-wineserver -p 2>/dev/null || true
+wineserver -p </dev/null >/dev/null 2>&1 || true

@@ -1,5 +1,7 @@
 #include "documents/id_data.h"
 
+#include "documents/id_document.h"
+
 void TIdData::Assign(const TIdData& other) {
     StateId = other.StateId;
     CountryId = other.CountryId;
@@ -14,3 +16,5 @@ TIdData* TIdData::Clone(const TIdData& source) {
     copy->Assign(source);
     return copy;
 }
+
+TIdData* TIdData::Clone(const TIdDocument& document) { return Clone(*document.IdData); }

@@ -7,6 +7,8 @@
 
 #include "documents/ansi_string.h"
 
+class TIdDocument;
+
 // The 49 string slots in record order: X(slot, name).
 #define QUORVIN_ID_DATA_SLOTS(X)                                                  \
     X(0, TipoDoc) X(1, GivenNames) X(2, CardField01) X(3, CardField03)           \
@@ -30,8 +32,10 @@ struct TIdData {
 
     // Copies the ids and every slot; the strings are shared, not copied.
     void Assign(const TIdData& other);
-    // A new record equal to `source`; the caller owns it.
+    // A new record equal to `source` or to the document's record; the caller
+    // owns it.
     static TIdData* Clone(const TIdData& source);
+    static TIdData* Clone(const TIdDocument& document);
 
     std::int16_t StateId = -1;
     std::int16_t CountryId = -1;

@@ -2,10 +2,10 @@
  * quorvin.h - the interface of QuorvinDLL.dll for host programs.
  *
  * Plain C (C89 and later) and C++, for 32-bit Windows compilers: MinGW-w64
- * GCC, Clang and MSVC. Link the import library (libquorvin.a for MinGW,
- * quorvin.lib for MSVC) to call the functions under the names below, or load
- * the library yourself and bind the decorated export names
- * (QUORVIN_EXPORT_NAME_...) with GetProcAddress.
+ * GCC, Clang and MSVC. Link the import library (libquorvin.a for MinGW and
+ * Clang's MinGW target, quorvin.lib for MSVC and clang-cl) to call the
+ * functions under the names below, or load the library yourself and bind
+ * the decorated export names (QUORVIN_EXPORT_NAME_...) with GetProcAddress.
  *
  * All functions use the C calling convention and are called from the host's
  * user-interface thread, one at a time. None of them reports failure: the
@@ -27,7 +27,7 @@
 extern "C" {
 #endif
 
-#if defined(_MSC_VER) || defined(__GNUC__)
+#if defined(_WIN32)
 #define QUORVIN_CDECL __cdecl
 #else
 #define QUORVIN_CDECL
@@ -197,11 +197,13 @@ QUORVIN_ID_DATA_SLOTS(QUORVIN_CHECK_SLOT)
  *   ...
  *   IDSetAfterScanEvent(QUORVIN_AFTER_SCAN_EVENT(OnAfterScan, self));
  *
- * GCC and Clang: the handler is a regparm(2) function, which takes its
- * first two arguments in EAX and EDX; no thunk is needed.
- * MSVC has no such convention: __fastcall takes them in ECX and EDX, so
- * QUORVIN_AFTER_SCAN_THUNK defines a naked entry, OnAfterScan_RegisterEntry,
- * that moves EAX to ECX and jumps to the __fastcall handler.
+ * GCC and Clang for MinGW: the handler is a regparm(2) function, which
+ * takes its first two arguments in EAX and EDX; the thunk is empty.
+ * MSVC and clang-cl have no such convention: __fastcall takes them in ECX
+ * and EDX, so QUORVIN_AFTER_SCAN_THUNK defines a naked entry,
+ * OnAfterScan_RegisterEntry, that copies EAX to ECX and jumps to the
+ * __fastcall handler, which returns straight to the library.
+ * Other languages: see docs/hosts.md.
  */
 typedef void (QUORVIN_CDECL* QuorvinCode)(void);
 
@@ -225,7 +227,8 @@ QUORVIN_INLINE QuorvinNotifyEvent QuorvinMakeNotifyEvent(QuorvinCode code, void*
     static void(__fastcall* const handler##_Target)(void*, void*) = handler;  \
     static __declspec(naked) void QUORVIN_CDECL handler##_RegisterEntry(void) { \
         __asm mov ecx, eax                                                    \
-        __asm jmp handler##_Target                                            \
+        __asm mov eax, handler##_Target                                       \
+        __asm jmp eax                                                         \
     }
 #define QUORVIN_AFTER_SCAN_EVENT(handler, data) \
     QuorvinMakeNotifyEvent(handler##_RegisterEntry, (data))
@@ -245,13 +248,42 @@ QUORVIN_INLINE QuorvinNotifyEvent QuorvinAfterScanEvent(QuorvinAfterScanHandler 
 #endif
 
 /* ---------------------------------------------------------------------
- * The exported functions
+ * The exported functions, bound through the import library. Define
+ * QUORVIN_NO_IMPORTS to leave them out when binding with GetProcAddress.
  */
 #ifndef QUORVIN_NO_IMPORTS
 #if defined(_WIN32)
 #define QUORVIN_IMPORT __declspec(dllimport)
 #else
 #define QUORVIN_IMPORT
+#endif
+
+/* libquorvin.a maps the C names onto the decorated exports itself;
+ * quorvin.lib holds only the decorated names, onto which these directives
+ * map the C names for the MSVC linker. */
+#if defined(_MSC_VER)
+#pragma comment(linker, "/alternatename:_IDInitSystem=@IDInitSystem$qpc")
+#pragma comment(linker, "/alternatename:__imp__IDInitSystem=__imp_@IDInitSystem$qpc")
+#pragma comment(linker, "/alternatename:_IDConfigurar=@IDConfigurar$qv")
+#pragma comment(linker, "/alternatename:__imp__IDConfigurar=__imp_@IDConfigurar$qv")
+#pragma comment(linker, "/alternatename:_IDSetAfterScanEvent=@IDSetAfterScanEvent$qynpqqrp14System@TObject$v")
+#pragma comment(linker, "/alternatename:__imp__IDSetAfterScanEvent=__imp_@IDSetAfterScanEvent$qynpqqrp14System@TObject$v")
+#pragma comment(linker, "/alternatename:_IDShowScanForm=@IDShowScanForm$qv")
+#pragma comment(linker, "/alternatename:__imp__IDShowScanForm=__imp_@IDShowScanForm$qv")
+#pragma comment(linker, "/alternatename:_IDStartMonitorizarSucesos=@IDStartMonitorizarSucesos$qv")
+#pragma comment(linker, "/alternatename:__imp__IDStartMonitorizarSucesos=__imp_@IDStartMonitorizarSucesos$qv")
+#pragma comment(linker, "/alternatename:_IDStopMonitorizarSucesos=@IDStopMonitorizarSucesos$qv")
+#pragma comment(linker, "/alternatename:__imp__IDStopMonitorizarSucesos=__imp_@IDStopMonitorizarSucesos$qv")
+#pragma comment(linker, "/alternatename:_IDSetNombreBaseImg=@IDSetNombreBaseImg$qpc")
+#pragma comment(linker, "/alternatename:__imp__IDSetNombreBaseImg=__imp_@IDSetNombreBaseImg$qpc")
+#pragma comment(linker, "/alternatename:_IDGetPathImg=@IDGetPathImg$qv")
+#pragma comment(linker, "/alternatename:__imp__IDGetPathImg=__imp_@IDGetPathImg$qv")
+#pragma comment(linker, "/alternatename:_IDGetExtImg=@IDGetExtImg$qv")
+#pragma comment(linker, "/alternatename:__imp__IDGetExtImg=__imp_@IDGetExtImg$qv")
+#pragma comment(linker, "/alternatename:_IDGetData=@IDGetData$qv")
+#pragma comment(linker, "/alternatename:__imp__IDGetData=__imp_@IDGetData$qv")
+#pragma comment(linker, "/alternatename:_ID_ISO3166_3TOA3=@ID_ISO3166_3TOA3$qpc")
+#pragma comment(linker, "/alternatename:__imp__ID_ISO3166_3TOA3=__imp_@ID_ISO3166_3TOA3$qpc")
 #endif
 
 /* Creates the engine and starts the vendor libraries; later calls do

@@ -7,6 +7,7 @@ packages=(
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386
     xvfb x11-utils xauth
+    llvm clang lld
     googletest libstb-dev imagemagick python3
 )
 missing=()

@@ -3,4 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-exec scripts/with-display.sh ctest --preset win32 "$@"
+status=0
+scripts/with-display.sh ctest --preset win32 "$@" || status=$?
+# Leave no wineserver behind.
+WINEPREFIX="$PWD/build/win32/wineprefix" wineserver -k 2>/dev/null || true
+exit $status

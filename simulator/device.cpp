@@ -9,9 +9,9 @@
 //   Tray=name,name,...    sample documents lying in the tray, first on top
 //   Buttons=1,3,...       presses waiting to be reported, oldest first
 // A sample document named N is the image samples\N.png beside the DLLs.
+// While a scan runs, the settings and calibration answer -15 (busy).
 #include <windows.h>
 
-#include <stb_image.h>
 #include <stb_image_resize.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "simulator/sim_control.h"
+#include "simulator/sim_image.h"
 #include "simulator/sim_state.h"
 #include "simulator/sim_vendor.h"
 
@@ -103,16 +104,13 @@ short Unavailable() {
 // the scan area at the resolution, in the colour mode.
 bool ReadPage(const std::string& sample, short color, int dpi, int height, int width,
               Image& page) {
-    std::string file = ModuleFolder() + "samples\\" + sample + ".png";
-    int sourceWidth = 0, sourceHeight = 0, channels = 0;
-    unsigned char* source = stbi_load(file.c_str(), &sourceWidth, &sourceHeight, &channels, 3);
-    if (!source) return false;
+    std::optional<Image> source = ReadImageFile(ModuleFolder() + "samples\\" + sample + ".png");
+    if (!source || source->empty()) return false;
     page.width = std::max(1, width * dpi / 100);
     page.height = std::max(1, height * dpi / 100);
     page.rgb.resize(static_cast<size_t>(page.width) * page.height * 3);
-    stbir_resize_uint8(source, sourceWidth, sourceHeight, 0, page.rgb.data(), page.width,
-                       page.height, 0, 3);
-    stbi_image_free(source);
+    stbir_resize_uint8(source->rgb.data(), source->width, source->height, 0, page.rgb.data(),
+                       page.width, page.height, 0, 3);
     for (size_t i = 0; i < page.rgb.size(); i += 3) {
         std::uint8_t* pixel = &page.rgb[i];
         int luma = (299 * pixel[0] + 587 * pixel[1] + 114 * pixel[2]) / 1000;
@@ -211,8 +209,6 @@ short __cdecl Sim_ScanBmpFile(const char* fileName) {
         std::lock_guard<std::recursive_mutex> guard(Lock());
         if (short failure = Unavailable()) return failure;
         if (scanning) return kBusy;
-        // Only the working image is simulated, not a target file.
-        if (fileName && *fileName) return kFileError;
         if (TheDevice().tray.empty()) return kEmptyTray;
         settings = TheDevice();
         scanning = true;
@@ -229,6 +225,9 @@ short __cdecl Sim_ScanBmpFile(const char* fileName) {
     Image page;
     bool read = ReadPage(sample, settings.color, settings.resolution, settings.height,
                          settings.width, page);
+    // A target file gets the page as a bitmap; the working image holds it too.
+    if (read && fileName && *fileName)
+        read = WriteImageFile(page, fileName, ImageFormat::Bmp, JpegQuality());
     std::lock_guard<std::recursive_mutex> guard(Lock());
     if (!TheDevice().tray.empty()) TheDevice().tray.pop_front();
     scanning = false;

@@ -45,7 +45,7 @@ SIM_API int __cdecl SimLoadCatalogue(const char* path);
 // scan takes the top page of the tray, 800 ms by default, and fails with -8
 // on an empty tray, -7 when cancelled, -9 on a paper jam (the page stays),
 // -4 when not connected, -10 when the page's image is missing (the page is
-// used up) or a target file is named (only the working image is simulated).
+// used up) or the target file, if one is named, cannot be written.
 SIM_API void __cdecl SimSetScannerModel(int model);
 SIM_API void __cdecl SimSetScanDuration(int milliseconds);
 // 0 none, -9 paper jam, -4 scanner not connected.
@@ -65,3 +65,11 @@ SIM_API int __cdecl SimCalibrated(void);
 SIM_API int __cdecl SimWorkingImage(int* width, int* height, char* sample, int sampleSize);
 // A pixel of the working image as 0xRRGGBB; -1 outside it.
 SIM_API int __cdecl SimWorkingPixel(int x, int y);
+
+// The recognition library reads the sample in the working image (its data
+// file samples\N.ini, described in scripts/make_samples.py). From the next
+// recognition on, card (passport) field `index` reads `text`, in
+// Windows-1252, whatever the sample holds; "" empties it and null gives the
+// sample's own text back. SimReset drops them all.
+SIM_API void __cdecl SimSetCardField(int index, const char* text);
+SIM_API void __cdecl SimSetPassportField(int index, const char* text);

@@ -20,7 +20,13 @@ bool TActionList::ExecuteShortCut(const TShortCut& shortCut) {
     return false;
 }
 
-TAction::TAction(TActionList& list, TActionProps props) : list_(list), props_(std::move(props)) {
+TAction::TAction(TActionList& list, std::wstring caption, std::wstring hint, int imageIndex,
+                 TShortCut shortCut)
+    : list_(list),
+      caption_(std::move(caption)),
+      hint_(std::move(hint)),
+      imageIndex_(imageIndex),
+      shortCut_(shortCut) {
     list_.actions_.push_back(this);
 }
 

@@ -6,10 +6,8 @@
 // click, by its shortcut or from code with Execute(), evaluates the rule
 // first; a disabled action does nothing.
 //
-//   tk::TAction acScan{ActionList, {.Caption = L"Scan",
-//                                   .Hint = L"Capturar documento desde el scanner",
-//                                   .ImageIndex = 1,
-//                                   .ShortCut = {tk::ssCtrl, 'S'}}};
+//   //                         caption  hint                                   icon  shortcut
+//   tk::TAction acScan{ActionList, L"Scan", L"Capturar documento desde el scanner", 1, {tk::ssCtrl, 'S'}};
 //   acScan.OnExecute = [this] { acScanExecute(); };
 //   acScan.OnUpdate = [this] { return acScanUpdate(); };
 //
@@ -33,14 +31,6 @@ struct TShortCut {
     unsigned Key = 0;
     bool IsSet() const { return Key != 0; }
     bool operator==(const TShortCut&) const = default;
-};
-
-struct TActionProps {
-    std::wstring Caption;
-    std::wstring Hint;
-    int ImageIndex = -1;
-    TShortCut ShortCut;
-    std::wstring Category;
 };
 
 class TAction;
@@ -77,7 +67,10 @@ private:
 
 class TAction {
 public:
-    TAction(TActionList& list, TActionProps props);
+    // imageIndex: in the image lists of the tool bars and other controls
+    // that show the action; -1 for none.
+    TAction(TActionList& list, std::wstring caption, std::wstring hint, int imageIndex = -1,
+            TShortCut shortCut = {});
     ~TAction();
     TAction(const TAction&) = delete;
     TAction& operator=(const TAction&) = delete;
@@ -88,11 +81,10 @@ public:
     // action keeps the state last given by SetEnabled (initially enabled).
     std::function<bool()> OnUpdate;
 
-    const std::wstring& Caption() const { return props_.Caption; }
-    const std::wstring& Hint() const { return props_.Hint; }
-    int ImageIndex() const { return props_.ImageIndex; }
-    const TShortCut& ShortCut() const { return props_.ShortCut; }
-    const std::wstring& Category() const { return props_.Category; }
+    const std::wstring& Caption() const { return caption_; }
+    const std::wstring& Hint() const { return hint_; }
+    int ImageIndex() const { return imageIndex_; }
+    const TShortCut& ShortCut() const { return shortCut_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -106,7 +98,10 @@ public:
 
 private:
     TActionList& list_;
-    TActionProps props_;
+    std::wstring caption_;
+    std::wstring hint_;
+    int imageIndex_;
+    TShortCut shortCut_;
     bool enabled_ = true;
     std::vector<TActionClient*> clients_;
 };

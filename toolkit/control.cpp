@@ -93,6 +93,14 @@ LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(previous_, handle_, message, wParam, lParam);
 }
 
+std::wstring TControl::WindowText() const {
+    std::wstring text(GetWindowTextLengthW(handle_) + 1, L'\0');
+    text.resize(GetWindowTextW(handle_, text.data(), int(text.size())));
+    return text;
+}
+
+void TControl::ChangeWindowText(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
+
 LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (Route(message, wParam, lParam, result)) return result;
@@ -104,6 +112,10 @@ LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (ownClass_) {
         switch (message) {
         case WM_ERASEBKGND:
+            // Paint covers the window's own background; a transparent child
+            // (the flat tool bar) asks for it with a device context of its own.
+            if (WindowFromDC(reinterpret_cast<HDC>(wParam)) != handle_)
+                PaintBackground(reinterpret_cast<HDC>(wParam));
             return 1;
         case WM_PAINT: {
             PAINTSTRUCT paint;

@@ -78,6 +78,8 @@ protected:
                 DWORD exStyle, const TBounds& bounds);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+    std::wstring WindowText() const;
+    void ChangeWindowText(const std::wstring& text);
 
     // Notifications sent to a parent are handed to the control they come
     // from, or to the parent itself when that child is not a toolkit control.

@@ -56,16 +56,17 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM param) {
     return TRUE;
 }
 
-DWORD FrameStyle(const TFormProps& props) {
-    DWORD style = WS_CLIPCHILDREN;
-    if (props.BorderStyle == TBorderStyle::None) return style | WS_POPUP;
-    style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    if (props.MinimizeButton) style |= WS_MINIMIZEBOX;
-    return style;
+DWORD FrameStyle(TBorder border) {
+    switch (border) {
+    case TBorder::NoneOnTop: return WS_CLIPCHILDREN | WS_POPUP;
+    case TBorder::SingleWithMinimize:
+        return WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    default: return WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    }
 }
 
-TBounds CentredFrame(const TFormProps& props, DWORD style, DWORD exStyle) {
-    RECT frame = {0, 0, props.ClientWidth, props.ClientHeight};
+TBounds CentredFrame(int clientWidth, int clientHeight, DWORD style, DWORD exStyle) {
+    RECT frame = {0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -98,10 +99,12 @@ bool WriteBmp(const std::wstring& file, int width, int height, const void* bits)
 
 }  // namespace
 
-TForm::TForm(const TFormProps& props) : font_(props.Font) {
-    DWORD style = FrameStyle(props);
-    DWORD exStyle = WS_EX_CONTROLPARENT | (props.StayOnTop ? WS_EX_TOPMOST : 0);
-    Create(nullptr, nullptr, props.Caption, style, exStyle, CentredFrame(props, style, exStyle));
+TForm::TForm(const std::wstring& caption, int clientWidth, int clientHeight, TBorder border)
+    : font_(TFontSpec{}) {
+    DWORD style = FrameStyle(border);
+    DWORD exStyle = WS_EX_CONTROLPARENT | (border == TBorder::NoneOnTop ? WS_EX_TOPMOST : 0);
+    Create(nullptr, nullptr, caption, style, exStyle,
+           CentredFrame(clientWidth, clientHeight, style, exStyle));
 }
 
 TForm::~TForm() = default;
@@ -252,13 +255,9 @@ void TForm::AddHint(HWND control, const std::wstring& hint) {
     SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-std::wstring TForm::Caption() const {
-    std::wstring text(GetWindowTextLengthW(Handle()) + 1, L'\0');
-    text.resize(GetWindowTextW(Handle(), text.data(), int(text.size())));
-    return text;
-}
+std::wstring TForm::Caption() const { return WindowText(); }
 
-void TForm::SetCaption(const std::wstring& caption) { SetWindowTextW(Handle(), caption.c_str()); }
+void TForm::SetCaption(const std::wstring& caption) { ChangeWindowText(caption); }
 
 int TForm::ClientWidth() const {
     RECT client;

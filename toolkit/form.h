@@ -2,12 +2,12 @@
 //
 //   class TFExample : public tk::TForm {
 //   public:
-//       TFExample() : TForm({.Caption = L"Ejemplo", .ClientWidth = 300, .ClientHeight = 200}) {
+//       TFExample() : TForm(L"Ejemplo", 300, 200, tk::TBorder::Single) {
 //           OnCloseQuery = [this] { return !Busy; };
 //       }
 //   private:
 //       tk::TActionList ActionList{*this};
-//       tk::TAction acSalir{ActionList, {.Caption = L"Salir", .Hint = L"Salir"}};
+//       tk::TAction acSalir{ActionList, L"Salir", L"Salir", 6};
 //       ...
 //   };
 //
@@ -41,25 +41,19 @@ enum TModalResult : int {
     mrNo = IDNO,
 };
 
-enum class TBorderStyle {
-    Single,  // fixed frame with caption and system menu
-    None,    // no frame and no caption
-};
-
-struct TFormProps {
-    std::wstring Caption;
-    int ClientWidth = 0;
-    int ClientHeight = 0;
-    TBorderStyle BorderStyle = TBorderStyle::Single;
-    bool MinimizeButton = false;
-    bool StayOnTop = false;
-    TFontSpec Font;  // for every control of the form
+enum class TBorder {
+    Single,              // fixed frame, caption, system menu
+    SingleWithMinimize,  // the same with a minimise button
+    NoneOnTop,           // no frame, no caption, above other windows
 };
 
 class TForm : public TControl {
 public:
-    // Builds the hidden window, centred on the screen.
-    explicit TForm(const TFormProps& props);
+    // Builds the hidden window, centred on the screen, its client area
+    // clientWidth by clientHeight pixels. Every control of the form uses
+    // MS Sans Serif 8 points unless given a font of its own.
+    TForm(const std::wstring& caption, int clientWidth, int clientHeight,
+          TBorder border = TBorder::Single);
     ~TForm() override;
 
     // Each time the window has been shown, before it is activated.

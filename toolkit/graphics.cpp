@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+// Only the decoders the pictures need, private to this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
@@ -9,6 +12,7 @@
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace tk {
 

@@ -19,6 +19,9 @@ constexpr TColor clBlue = Rgb(0, 0, 255);
 constexpr TColor clGray = Rgb(128, 128, 128);
 constexpr TColor clSilver = Rgb(192, 192, 192);
 constexpr TColor clBtnFace = 0x80000000u | COLOR_BTNFACE;
+constexpr TColor clBtnText = 0x80000000u | COLOR_BTNTEXT;
+constexpr TColor clBtnShadow = 0x80000000u | COLOR_BTNSHADOW;
+constexpr TColor clBtnHighlight = 0x80000000u | COLOR_BTNHIGHLIGHT;
 constexpr TColor clWindow = 0x80000000u | COLOR_WINDOW;
 // What a pixel read past a picture's edge answers.
 constexpr TColor clInvalid = CLR_INVALID;

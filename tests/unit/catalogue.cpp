@@ -205,14 +205,22 @@ TEST_F(Catalogue, TheSimulatorsSettingsFileCanNameAnotherCatalogue) {
     GetModuleFileNameA(GetModuleHandleA("QuorvinSim.dll"), module, MAX_PATH);
     std::string settings(module);
     settings = settings.substr(0, settings.find_last_of('\\') + 1) + "QuorvinSim.ini";
+    const bool existed = GetFileAttributesA(settings.c_str()) != INVALID_FILE_ATTRIBUTES;
+    char section[4096] = {};
+    GetPrivateProfileSectionA("Catalogue", section, sizeof section, settings.c_str());
     GetTempPathA(MAX_PATH, folder);
     GetTempFileNameA(folder, "cat", 0, path);
     std::ofstream(path, std::ios::binary) << "region 42 Elsewhere\n";
     WritePrivateProfileStringA("Catalogue", "File", path, settings.c_str());
+
     SimReset();
     TRegionList regions;
     LoadRegions(regions);
-    WritePrivateProfileStringA("Catalogue", "File", nullptr, settings.c_str());
+
+    // Put the settings file back as it was, through the same functions.
+    WritePrivateProfileStringA("Catalogue", nullptr, nullptr, settings.c_str());
+    if (section[0]) WritePrivateProfileSectionA("Catalogue", section, settings.c_str());
+    if (!existed) DeleteFileA(settings.c_str());
     DeleteFileA(path);
     EXPECT_EQ(Outline(regions), "42[]");
 }

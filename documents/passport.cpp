@@ -1,0 +1,101 @@
+#include "documents/passport.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "api/engine.h"
+#include "api/lib_error.h"
+#include "config/config_merivox.h"
+#include "documents/field_rules.h"
+#include "documents/id_data.h"
+#include "vendor/vendor.h"
+
+namespace {
+
+constexpr short kRecognised = 1;
+constexpr short kNoFace = -43;
+constexpr short kTurnedHalf = 2;  // the scanner delivers passports upside down
+constexpr short kDayMonthYear = 2;
+// The name field of the machine-readable zone's first line starts after
+// the document code, a filler and the issuing state.
+constexpr size_t kNameFieldStart = 5;
+
+const TFieldSlot kPassportFields[] = {
+    {29, &TIdData::FirstName},     {30, &TIdData::MiddleName}, {31, &TIdData::Apellido1},
+    {4, &TIdData::CountryCode},    {45, &TIdData::DOB},        {46, &TIdData::Expires},
+    {47, &TIdData::Issue},         {12, &TIdData::DocNumber, true},
+    {24, &TIdData::NacioEnLocalidad}, {16, &TIdData::Sexo},
+    {33, &TIdData::MrzLine2},      {34, &TIdData::MrzLine3},
+};
+
+}  // namespace
+
+bool TPassport::SetupScanner() {
+    return SendScannerSettings(Settings().PassportWidth, Settings().PassportHeight);
+}
+
+bool TPassport::Detect(short, const std::string&, const std::string&) {
+    try {
+        Busy busy(*this, Detecting);
+        return Recognise();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TPassport::Recognise() {
+    LoadRotateSave("", kTurnedHalf, 0, "");
+    const short result = ProcessPassport("", 0);
+    if (result != kRecognised) {
+        Errors->ShowIdError(result);
+        return false;
+    }
+    SetDatesFormat(kDayMonthYear);
+    ExtractPassportFields();
+    IdData->CountryId = GetCountryByState(IdData->StateId);
+    IdData->RegionId = GetRegionByCountry(IdData->CountryId);
+    if (Settings().SaveImg) SaveDocumentImage("A", 0);
+    return true;
+}
+
+void TPassport::ExtractPassportFields() {
+    TIdData& data = *IdData;
+    data.TipoDoc = "P";
+    ReadFields(data, kPassportFields, std::size(kPassportFields), GetPassportField);
+    data.ID = data.DocNumber;
+    data.CountryCode2 = data.CountryCode;
+    if (data.CountryCode.str() == "ESP" && !data.MrzLine2.empty()) SplitSpanishSurnames();
+}
+
+// P<ESPFIRST<SECOND<SURNAME<<GIVEN<NAMES<<<: the first surname before the
+// first filler, the rest second, with blanks for the fillers.
+void TPassport::SplitSpanishSurnames() {
+    TIdData& data = *IdData;
+    const std::string line = data.MrzLine2.str();
+    const size_t separator = line.find("<<");
+    if (separator == std::string::npos) return;
+    const std::string surnames =
+        separator > kNameFieldStart ? line.substr(kNameFieldStart, separator - kNameFieldStart) : "";
+    const size_t filler = surnames.find('<');
+    if (filler == std::string::npos) {
+        data.Apellido1 = Trimmed(surnames);
+    } else {
+        data.Apellido1 = Trimmed(FillersToBlanks(surnames.substr(0, filler)));
+        data.Apellido2 = Trimmed(FillersToBlanks(surnames.substr(filler + 1)));
+    }
+}
+
+bool TPassport::ExtractFace() {
+    Busy busy(*this, GettingFace);
+    const std::string face = FaceFileName();
+    const std::string bitmap = face.substr(0, face.size() - std::min<size_t>(face.size(), 3)) + "BMP";
+    const short result = GetPassportFace(bitmap.c_str());
+    if (result != kRecognised) {
+        if (result != kNoFace) Errors->ShowIdError(result);
+        return false;
+    }
+    if (Settings().IMGFormat == "BMP") return true;
+    return ConvertImgFormat(bitmap.c_str(), 0, 0, face.c_str()) == 0;
+}
+
+bool TPassport::ExtractSignature() { return false; }

@@ -1,0 +1,77 @@
+#include "toolkit/page_control.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "toolkit/image_list.h"
+#include "toolkit/module.h"
+
+namespace tk {
+
+TPageControl::TPageControl(TControl& parent, const TBounds& bounds, const TImageList* images)
+    : TPanel(parent, bounds) {
+    tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_BUTTONS |
+                                TCS_FLATBUTTONS,
+                            0, 0, Width(), Height(), Handle(), reinterpret_cast<HMENU>(100),
+                            ModuleInstance(), nullptr);
+    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+    SendMessageW(tabs_, TCM_SETEXTENDEDSTYLE, 0, TCS_EX_FLATSEPARATORS);
+    if (images) SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images->Handle()));
+}
+
+TBounds TPageControl::PageBounds() const {
+    RECT button = {};
+    SendMessageW(tabs_, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+    int top = button.bottom + 4;
+    return {0, top, Width(), Height() - top};
+}
+
+void TPageControl::AddPage(TTabSheet& page, const std::wstring& caption, int imageIndex) {
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = const_cast<wchar_t*>(caption.c_str());
+    item.iImage = imageIndex;
+    SendMessageW(tabs_, TCM_INSERTITEMW, pages_.size(), reinterpret_cast<LPARAM>(&item));
+    pages_.push_back(&page);
+    TBounds pageBounds = PageBounds();
+    SetWindowPos(tabs_, nullptr, 0, 0, Width(), pageBounds.Top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (TTabSheet* each : pages_) each->SetBounds(pageBounds);
+    if (active_ < 0)
+        SetActivePageIndex(0);
+    else
+        page.SetVisible(false);
+}
+
+void TPageControl::RemovePage(TTabSheet& page) {
+    auto found = std::find(pages_.begin(), pages_.end(), &page);
+    if (found == pages_.end()) return;
+    if (Handle()) SendMessageW(tabs_, TCM_DELETEITEM, found - pages_.begin(), 0);
+    pages_.erase(found);
+    if (active_ >= PageCount()) active_ = PageCount() - 1;
+}
+
+void TPageControl::SetActivePageIndex(int index) {
+    if (index < 0 || index >= PageCount()) return;
+    active_ = index;
+    SendMessageW(tabs_, TCM_SETCURSEL, index, 0);
+    for (int i = 0; i < PageCount(); ++i) pages_[i]->SetVisible(i == index);
+}
+
+bool TPageControl::HandleNotify(const NMHDR& header, LRESULT& result) {
+    if (header.hwndFrom != tabs_ || header.code != UINT(TCN_SELCHANGE)) return false;
+    SetActivePageIndex(int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)));
+    result = 0;
+    return true;
+}
+
+TTabSheet::TTabSheet(TPageControl& pages, const std::wstring& caption, int imageIndex)
+    : TPanel(pages, {0, 0, 1, 1}), pages_(pages) {
+    ChangeWindowText(caption);
+    pages_.AddPage(*this, caption, imageIndex);
+}
+
+TTabSheet::~TTabSheet() { pages_.RemovePage(*this); }
+
+}  // namespace tk

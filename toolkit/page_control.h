@@ -1,0 +1,52 @@
+// A page control whose pages are chosen with flat buttons carrying a small
+// icon; only the active page shows.
+//
+//   tk::TPageControl Pages{*this, {0, 93, 362, 228}, &PageIcons};
+//   tk::TTabSheet PageGeneral{Pages, L"General", 0};
+//   tk::TCheckBox cbSaveImg{PageGeneral, {16, 60, 200, 17}, L"Guardar imágenes documento"};
+//
+// Controls on a page use the page's client coordinates; the page fills the
+// control below the buttons. The first page is active until told otherwise.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+
+namespace tk {
+
+class TImageList;
+class TTabSheet;
+
+class TPageControl : public TPanel {
+public:
+    TPageControl(TControl& parent, const TBounds& bounds, const TImageList* images = nullptr);
+
+    int ActivePageIndex() const { return active_; }
+    void SetActivePageIndex(int index);
+    int PageCount() const { return int(pages_.size()); }
+
+protected:
+    bool HandleNotify(const NMHDR& header, LRESULT& result) override;
+
+private:
+    friend class TTabSheet;
+    void AddPage(TTabSheet& page, const std::wstring& caption, int imageIndex);
+    void RemovePage(TTabSheet& page);
+    TBounds PageBounds() const;
+
+    HWND tabs_;
+    std::vector<TTabSheet*> pages_;
+    int active_ = -1;
+};
+
+class TTabSheet : public TPanel {
+public:
+    TTabSheet(TPageControl& pages, const std::wstring& caption, int imageIndex = -1);
+    ~TTabSheet() override;
+
+private:
+    TPageControl& pages_;
+};
+
+}  // namespace tk

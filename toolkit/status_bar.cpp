@@ -1,0 +1,73 @@
+#include "toolkit/status_bar.h"
+
+#include <commctrl.h>
+
+namespace tk {
+
+TStatusBar::TStatusBar(TControl& parent, const TBounds& bounds, std::initializer_list<int> panelWidths)
+    : texts_(panelWidths.size()), ownerDrawn_(panelWidths.size(), false) {
+    Create(&parent, STATUSCLASSNAMEW, L"",
+           WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CCS_NORESIZE | CCS_NOPARENTALIGN, 0,
+           bounds);
+    std::vector<int> edges;
+    int right = 0;
+    for (int width : panelWidths) edges.push_back(right += width);
+    if (!edges.empty()) edges.back() = -1;  // the last panel reaches the end of the bar
+    SendMessageW(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+}
+
+bool TStatusBar::OwnerDrawn(int panel) const {
+    return panel >= 0 && panel < int(ownerDrawn_.size()) && ownerDrawn_[panel];
+}
+
+void TStatusBar::SetPanelText(int panel, const std::wstring& text) {
+    if (panel < 0 || panel >= int(texts_.size())) return;
+    texts_[panel] = text;
+    if (!OwnerDrawn(panel)) {
+        SendMessageW(Handle(), SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
+        return;
+    }
+    TRect area = PanelRect(panel);
+    RECT invalid = {area.Left, area.Top, area.Right, area.Bottom};
+    InvalidateRect(Handle(), &invalid, TRUE);
+}
+
+std::wstring TStatusBar::PanelText(int panel) const {
+    return panel >= 0 && panel < int(texts_.size()) ? texts_[panel] : std::wstring();
+}
+
+TRect TStatusBar::PanelRect(int panel) const {
+    RECT area = {};
+    SendMessageW(Handle(), SB_GETRECT, panel, reinterpret_cast<LPARAM>(&area));
+    return {area.left, area.top, area.right, area.bottom};
+}
+
+void TStatusBar::SetOwnerDraw(int panel) {
+    if (panel < 0 || panel >= int(ownerDrawn_.size())) return;
+    ownerDrawn_[panel] = true;
+    SendMessageW(Handle(), SB_SETTEXTW, panel | SBT_OWNERDRAW, panel);
+}
+
+LRESULT TStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // An owner-drawn panel answers its text as any other panel does.
+    if ((message == SB_GETTEXTW || message == SB_GETTEXTLENGTHW) && OwnerDrawn(LOWORD(wParam))) {
+        const std::wstring& text = texts_[LOWORD(wParam)];
+        if (message == SB_GETTEXTW && lParam)
+            lstrcpyW(reinterpret_cast<wchar_t*>(lParam), text.c_str());
+        return MAKELONG(text.size(), 0);
+    }
+    return TControl::WindowProc(message, wParam, lParam);
+}
+
+bool TStatusBar::HandleDrawItem(const DRAWITEMSTRUCT& item) {
+    if (!OnDrawPanel) return false;
+    HGDIOBJ previous = SelectObject(item.hDC, DefaultFont());
+    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+    TCanvas canvas(item.hDC, clBtnFace);
+    const RECT& area = item.rcItem;
+    OnDrawPanel(canvas, int(item.itemID), {area.left, area.top, area.right, area.bottom});
+    SelectObject(item.hDC, previous);
+    return true;
+}
+
+}  // namespace tk

@@ -1,0 +1,125 @@
+#include "toolkit/toolbar.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "toolkit/image_list.h"
+
+namespace tk {
+
+TToolBar::TToolBar(TControl& parent, const TBounds& bounds, const TImageList& images,
+                   int buttonWidth, int buttonHeight, TCaptions captions) {
+    Create(&parent, TOOLBARCLASSNAMEW, L"",
+           WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+               CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+           0, bounds);
+    HWND bar = Handle();
+    SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(bar, TB_SETBITMAPSIZE, 0, MAKELONG(images.Width(), images.Height()));
+    SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Handle()));
+    SendMessageW(bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(images.DisabledHandle()));
+    // Without text rows the buttons keep their captions but show only icons.
+    if (captions == TCaptions::Hidden) SendMessageW(bar, TB_SETMAXTEXTROWS, 0, 0);
+    if (buttonWidth && buttonHeight)
+        SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELONG(buttonWidth, buttonHeight));
+}
+
+int TToolBar::AddButton(TToolButton& button, const TAction& action) {
+    int id = nextId_++;
+    TBBUTTON item = {};
+    item.iBitmap = action.ImageIndex() >= 0 ? action.ImageIndex() : I_IMAGENONE;
+    item.idCommand = id;
+    item.fsState = action.Enabled() ? TBSTATE_ENABLED : 0;
+    item.fsStyle = BTNS_BUTTON;
+    item.iString = reinterpret_cast<INT_PTR>(action.Caption().c_str());
+    SendMessageW(Handle(), TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&item));
+    if (auto tips = reinterpret_cast<HWND>(SendMessageW(Handle(), TB_GETTOOLTIPS, 0, 0))) {
+        TOOLINFOW tool = {};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = Handle();
+        tool.uId = UINT_PTR(id);
+        tool.lpszText = const_cast<wchar_t*>(action.Hint().c_str());
+        SendMessageW(tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    buttons_.push_back(&button);
+    return id;
+}
+
+void TToolBar::RemoveButton(TToolButton& button) {
+    buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), &button), buttons_.end());
+    if (!Handle()) return;
+    auto index = SendMessageW(Handle(), TB_COMMANDTOINDEX, button.Id(), 0);
+    if (index >= 0) SendMessageW(Handle(), TB_DELETEBUTTON, index, 0);
+}
+
+void TToolBar::AddSeparator(int width) {
+    TBBUTTON item = {};
+    item.iBitmap = width;
+    item.fsStyle = BTNS_SEP;
+    SendMessageW(Handle(), TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&item));
+}
+
+void TToolBar::ChildAdded(TControl& child) {
+    AddSeparator(child.Width());
+    auto index = SendMessageW(Handle(), TB_BUTTONCOUNT, 0, 0) - 1;
+    RECT place;
+    SendMessageW(Handle(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&place));
+    int top = place.top + (place.bottom - place.top - child.Height()) / 2;
+    child.SetBounds({place.left, top, child.Width(), child.Height()});
+}
+
+bool TToolBar::OverButton() const {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    ScreenToClient(Handle(), &cursor);
+    return SendMessageW(Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&cursor)) >= 0;
+}
+
+LRESULT TToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETCURSOR && reinterpret_cast<HWND>(wParam) == Handle() &&
+        LOWORD(lParam) == HTCLIENT && OverButton()) {
+        ::SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    return TControl::WindowProc(message, wParam, lParam);
+}
+
+bool TToolBar::HandleCommand(HWND, WORD, WORD id) {
+    for (TToolButton* button : buttons_) {
+        if (button->Id() == id) {
+            button->Action().Execute();
+            return true;
+        }
+    }
+    return false;
+}
+
+TToolButton::TToolButton(TToolBar& bar, TAction& action)
+    : bar_(bar), action_(action), id_(bar.AddButton(*this, action)) {
+    action_.AddClient(*this);
+}
+
+TToolButton::~TToolButton() {
+    action_.RemoveClient(*this);
+    bar_.RemoveButton(*this);
+}
+
+bool TToolButton::Enabled() const {
+    return SendMessageW(bar_.Handle(), TB_ISBUTTONENABLED, id_, 0) != 0;
+}
+
+TRect TToolButton::Bounds() const {
+    RECT place = {};
+    SendMessageW(bar_.Handle(), TB_GETRECT, id_, reinterpret_cast<LPARAM>(&place));
+    return {place.left, place.top, place.right, place.bottom};
+}
+
+void TToolButton::ActionChanged() {
+    if (Enabled() != action_.Enabled())
+        SendMessageW(bar_.Handle(), TB_ENABLEBUTTON, id_, MAKELONG(action_.Enabled(), 0));
+}
+
+TToolSeparator::TToolSeparator(TToolBar& bar, int width) { bar.AddSeparator(width); }
+
+}  // namespace tk

@@ -1,0 +1,80 @@
+// The tool bar: buttons bound to actions, separators, and controls placed
+// in the row (a logo picture).
+//
+//   tk::TToolBar ToolBar{*this, {0, 50, 692, 43}, ImageListStatus32, 39, 38};
+//   tk::TToolButton tbScan{ToolBar, acScan};
+//   tk::TToolSeparator ToolSeparator{ToolBar, 286};
+//   tk::TImage imgLogo{ToolBar, {0, 0, 132, 38}};  // takes the next place in the row
+//
+// Items take their places in the order they are constructed. Each button
+// carries its action's caption as its text, its action's icon from the
+// bar's image list, its action's hint as tooltip and a hand cursor, and is
+// enabled exactly when its action is. A click executes the action.
+#pragma once
+#include <vector>
+
+#include "toolkit/actions.h"
+#include "toolkit/control.h"
+
+namespace tk {
+
+class TImageList;
+class TToolButton;
+
+enum class TCaptions {
+    Hidden,  // icons only; the captions stay the buttons' texts
+    Shown,   // captions under the icons; the buttons grow to fit them
+};
+
+class TToolBar : public TControl {
+public:
+    // Buttons of buttonWidth by buttonHeight pixels (0: the icon's size plus
+    // the bar's padding) with the icons of `images`.
+    TToolBar(TControl& parent, const TBounds& bounds, const TImageList& images, int buttonWidth = 0,
+             int buttonHeight = 0, TCaptions captions = TCaptions::Hidden);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool HandleCommand(HWND source, WORD code, WORD id) override;
+    void ChildAdded(TControl& child) override;
+
+private:
+    friend class TToolButton;
+    friend class TToolSeparator;
+    int AddButton(TToolButton& button, const TAction& action);
+    void RemoveButton(TToolButton& button);
+    void AddSeparator(int width);
+    bool OverButton() const;
+
+    std::vector<TToolButton*> buttons_;
+    int nextId_ = 1000;
+};
+
+class TToolButton : public TActionClient {
+public:
+    TToolButton(TToolBar& bar, TAction& action);
+    ~TToolButton();
+    TToolButton(const TToolButton&) = delete;
+    TToolButton& operator=(const TToolButton&) = delete;
+
+    TAction& Action() const { return action_; }
+    int Id() const { return id_; }
+    bool Enabled() const;
+    // Where the button sits in the bar, in its client coordinates.
+    TRect Bounds() const;
+
+private:
+    void ActionChanged() override;
+
+    TToolBar& bar_;
+    TAction& action_;
+    int id_;
+};
+
+// A gap of `width` pixels in the row.
+class TToolSeparator {
+public:
+    TToolSeparator(TToolBar& bar, int width);
+};
+
+}  // namespace tk
