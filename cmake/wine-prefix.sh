@@ -17,4 +17,10 @@ if [ ! -f "$prefix/.quorvin-ready" ]; then
     # -o: the lock is not inherited by the wineserver that wineboot starts.
     flock -o "$prefix.lock" bash -c '[ -f "$prefix/.quorvin-ready" ] || create'
 fi
+# This Wine looks for its own fonts (MS Sans Serif, Tahoma) in the prefix
+# only: link them there from the fonts-wine package.
+fonts=$prefix/drive_c/windows/Fonts
+if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -e "$fonts/sserife.fon" ]; then
+    ln -sf /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+fi
 wineserver -p </dev/null >/dev/null 2>&1 || true
