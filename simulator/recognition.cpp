@@ -3,8 +3,9 @@
 // region set; a passport alone. Fields, faces and signatures come from the
 // sample's data file; faces and signatures are cut from the working image.
 //
-// Dates (card fields 6 to 8, passport fields 45 to 47) follow the format
-// last set: 0 MM/DD/YYYY (the default), 1 YYYY-MM-DD, 2 DD/MM/YYYY.
+// Dates are written DD/MM/YYYY on cards (fields 6 to 8); on passports
+// (fields 45 to 47) in the format last set: 0 MM/DD/YYYY (the default),
+// 1 YYYY-MM-DD, 2 DD/MM/YYYY.
 #include <map>
 #include <optional>
 
@@ -37,6 +38,8 @@ constexpr short kBadImage = -132;
 
 constexpr int kFieldCount = 64;
 constexpr int kDateFormats = 3;
+constexpr int kDayMonthYear = 2;
+constexpr short kCardDates = 6, kPassportDates = 45;
 
 using Fields = std::map<int, std::string>;
 
@@ -52,6 +55,7 @@ struct Recognition {
     std::optional<Fields> card;  // the last card recognised
     std::optional<PassportRead> passport;
     Fields cardFields, passportFields;  // set by the tests, over the samples' own
+    bool unterminatedFields = false;  // set by the tests: a library that breaks its contract
 };
 
 Recognition& The() {
@@ -86,8 +90,9 @@ std::string FormatDate(const std::string& text, int format) {
     }
 }
 
-// Writes at most 254 characters and the terminator into the 255-byte buffer.
-short ReadField(const Fields* fields, short index, char* text, int firstDate) {
+// Writes at most 254 characters and the terminator into the 255-byte buffer;
+// the three fields from `firstDate` on are dates in `dateFormat`.
+short ReadField(const Fields* fields, short index, char* text, short firstDate, int dateFormat) {
     if (!text) return kBadParameter;
     text[0] = '\0';
     if (index < 0 || index >= kFieldCount) return kBadParameter;
@@ -95,7 +100,11 @@ short ReadField(const Fields* fields, short index, char* text, int firstDate) {
     auto found = fields->find(index);
     if (found == fields->end()) return kOk;
     std::string value = found->second;
-    if (index >= firstDate && index < firstDate + 3) value = FormatDate(value, The().datesFormat);
+    if (index >= firstDate && index < firstDate + 3) value = FormatDate(value, dateFormat);
+    if (The().unterminatedFields && value.size() >= VendorFieldBufferSize) {
+        value.copy(text, VendorFieldBufferSize);
+        return kOk;
+    }
     const size_t length = std::min<size_t>(value.size(), VendorFieldBufferSize - 1);
     value.copy(text, length);
     text[length] = '\0';
@@ -193,14 +202,15 @@ short __cdecl Sim_GetField(short index, char* text) {
     SIM_ENTER("GetField", index, text);
     std::lock_guard<std::recursive_mutex> guard(Lock());
     if (!Started().id) return kNotStarted;
-    return ReadField(The().card ? &*The().card : nullptr, index, text, 6);
+    return ReadField(The().card ? &*The().card : nullptr, index, text, kCardDates, kDayMonthYear);
 }
 
 short __cdecl Sim_GetPassportField(short index, char* text) {
     SIM_ENTER("GetPassportField", index, text);
     std::lock_guard<std::recursive_mutex> guard(Lock());
     if (!Started().passport) return kNotStarted;
-    return ReadField(The().passport ? &The().passport->fields : nullptr, index, text, 45);
+    return ReadField(The().passport ? &The().passport->fields : nullptr, index, text, kPassportDates,
+                     The().datesFormat);
 }
 
 short __cdecl Sim_GetFace(const char* image, const char* destination, short stateId) {
@@ -262,3 +272,7 @@ short __cdecl Sim_GetRegionByCountry(short countryId) {
     return sim::RegionOfCountry(countryId).value_or(-1);
 }
 
+SIM_API void __cdecl SimSetUnterminatedFields(int unterminated) {
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    The().unterminatedFields = unterminated != 0;
+}

@@ -73,3 +73,8 @@ SIM_API int __cdecl SimWorkingPixel(int x, int y);
 // sample's own text back. SimReset drops them all.
 SIM_API void __cdecl SimSetCardField(int index, const char* text);
 SIM_API void __cdecl SimSetPassportField(int index, const char* text);
+
+// A recognition library that breaks its contract: from now on a field text
+// of 255 characters or more fills the whole 255-byte buffer of GetField and
+// GetPassportField, with no terminator. SimReset ends it.
+SIM_API void __cdecl SimSetUnterminatedFields(int unterminated);

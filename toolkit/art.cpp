@@ -290,7 +290,7 @@ void PaintAboutArtwork(Painter& p) {
     p.Line({{90, 88}, {142, 88}}, Rgb(120, 135, 160), 5);
     p.Line({{90, 102}, {134, 102}}, Rgb(120, 135, 160), 5);
     p.Line({{90, 116}, {124, 116}}, Rgb(120, 135, 160), 5);
-    p.Text(168, 44, 390, 108, L"Quorvin", 52, fsBold | fsItalic, Rgb(28, 66, 132),
+    p.Text(168, 44, 390, 108, L"Quorvin", 46, fsBold | fsItalic, Rgb(28, 66, 132),
            DT_LEFT | DT_VCENTER);
     p.Text(170, 108, 390, 132, L"Documentos de identidad", 14, 0, Rgb(60, 80, 110),
            DT_LEFT | DT_VCENTER);

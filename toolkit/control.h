@@ -3,8 +3,9 @@
 // A control is created by its constructor as a child of its parent control
 // (a form, a panel, a group box, a page, a tool bar ...) at bounds given in
 // the parent's client coordinates, in pixels, and destroyed with the object.
-// Declare parents before their children: C++ then builds parents first and
-// destroys children first.
+// In a form, declare image lists first, then the action list and its
+// actions, then the controls, each parent before its children: C++ builds
+// members in that order and destroys them in the reverse one.
 //
 // Setting a value from code (SetText, SetChecked, SetItemIndex, SetValue,
 // SetPosition) never runs the control's change event; only the user's
@@ -13,7 +14,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "toolkit/graphics.h"

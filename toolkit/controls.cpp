@@ -265,7 +265,7 @@ THeaderBand::THeaderBand(TControl& parent, const TBounds& bounds, const std::wst
 // TGroupBox
 
 TGroupBox::TGroupBox(TControl& parent, const TBounds& bounds, const std::wstring& caption)
-    : TPanel(parent, bounds), caption_(caption) {
+    : TPanel(parent, bounds), caption_(caption), captionHeight_(FontHeight(Handle(), DefaultFont())) {
     ChangeWindowText(caption);
 }
 
@@ -273,8 +273,7 @@ void TGroupBox::Paint(HDC dc) {
     PaintBackground(dc);
     RECT area;
     GetClientRect(Handle(), &area);
-    int textHeight = FontHeight(Handle(), DefaultFont());
-    RECT frame = {0, textHeight / 2, area.right, area.bottom};
+    RECT frame = {0, captionHeight_ / 2, area.right, area.bottom};
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     if (caption_.empty()) return;
     HGDIOBJ previous = SelectObject(dc, DefaultFont());

@@ -23,9 +23,9 @@ enum class TLabelStyle {
 };
 
 // Text on its parent's background: the face colour, a panel's colour, or
-// the picture of the TImage it is placed in. The text is centred
-// vertically. A zero width or height in its bounds sizes the label to its
-// caption.
+// the picture of the TImage it is placed in (make the image its parent to
+// have it transparent over the picture). The text is centred vertically.
+// A zero width or height in its bounds sizes the label to its caption.
 class TLabel : public TControl {
 public:
     TLabel(TControl& parent, const TBounds& bounds, const std::wstring& caption);
@@ -133,6 +133,7 @@ protected:
 
 private:
     std::wstring caption_;
+    int captionHeight_;
 };
 
 // A titled group of radio items in one column; ItemIndex -1 is none.

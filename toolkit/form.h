@@ -2,16 +2,25 @@
 //
 //   class TFExample : public tk::TForm {
 //   public:
-//       TFExample() : TForm(L"Ejemplo", 300, 200, tk::TBorder::Single) {
-//           OnCloseQuery = [this] { return !Busy; };
+//       explicit TFExample(TMerivox* engine)
+//           : TForm(L"Ejemplo", 300, 200, tk::TBorder::SingleWithMinimize), Engine(engine) {
+//           acSalir.OnExecute = [this] { Close(); };
+//           OnActivate = [this] { FormActivate(); };
+//           OnCloseQuery = [this] { return FormCloseQuery(); };
 //       }
 //   private:
+//       void FormActivate();
+//       bool FormCloseQuery();
+//
+//       TMerivox* Engine;
+//       tk::TImageList Icons32{32, {tk::TArt::Exit}};
 //       tk::TActionList ActionList{*this};
-//       tk::TAction acSalir{ActionList, L"Salir", L"Salir", 6};
-//       ...
+//       tk::TAction acSalir{ActionList, L"Salir", L"Salir", 0};
+//       tk::TToolBar ToolBar{*this, {0, 0, 300, 43}, Icons32, 39, 38};
+//       tk::TToolButton tbSalir{ToolBar, acSalir};
 //   };
 //
-//   auto* form = new TFExample;
+//   auto* form = new TFExample(engine);
 //   form->ShowModal();   // returns when the form closes
 //   form->Free();        // OnDestroy, then the form and its window go
 //

@@ -197,6 +197,27 @@ TEST_F(IdCard, TakesThePortugueseLocalityOfBirthFromField3) {
     EXPECT_EQ(card->IdData->CountryId, 31);
 }
 
+TEST_F(IdCard, ReadsTheSampleCardsWithTheirRules) {
+    auto licence = NewCard('C');
+    ASSERT_TRUE(Detect(*licence, "es_licence"));
+    const TIdData& data = *licence->IdData;
+    EXPECT_EQ(data.StateId, 302);
+    EXPECT_EQ(data.TipoDoc.str(), "D") << "the scan window makes it C";
+    EXPECT_EQ(data.Apellido1.str(), "PÉREZ") << "moved up";
+    EXPECT_EQ(data.Apellido2.data(), nullptr);
+    EXPECT_EQ(data.HijoDe1.str(), "PEDRO");
+    EXPECT_EQ(data.HijoDe2.str(), "ANA");
+    EXPECT_EQ(data.CountryCode2.str(), " B ");
+    EXPECT_EQ(data.City.str(), "VALENCIA");
+
+    auto portuguese = NewCard();
+    ASSERT_TRUE(Detect(*portuguese, "pt_id"));
+    EXPECT_EQ(portuguese->IdData->NacioEnLocalidad.str(), "LISBOA");
+    EXPECT_EQ(portuguese->IdData->HijoDe1.data(), nullptr) << "a Spanish rule";
+    EXPECT_EQ(portuguese->IdData->City.data(), nullptr) << "a Spanish rule";
+    EXPECT_EQ(portuguese->IdData->RegionId, 3);
+}
+
 TEST_F(IdCard, ReadsTheFieldsInOrderWithOneBuffer) {
     Settings().SaveImg = true;
     auto card = NewCard();
@@ -218,7 +239,7 @@ TEST_F(IdCard, ReadsTheFieldsInOrderWithOneBuffer) {
     EXPECT_EQ(data.TipoDoc.str(), "D");
     EXPECT_EQ(data.GivenNames.str(), "JUAN CARLOS");
     EXPECT_EQ(data.Apellido1.str(), "GARCÍA");
-    EXPECT_EQ(data.DOB.str(), "03/14/1985") << "cards ask for no date format";
+    EXPECT_EQ(data.DOB.str(), "14/03/1985");
     EXPECT_EQ(data.CountryCode2.str(), "ESP");
     EXPECT_EQ(data.CardField05.data(), nullptr);
     EXPECT_EQ(data.Spare1.data(), nullptr);
@@ -236,7 +257,7 @@ TEST_F(IdCard, MergesTheFrontAndTheBackOfOneCard) {
     EXPECT_EQ(card->IdData->Address.data(), nullptr);
     ASSERT_TRUE(Detect(*card, "es_id_back"));
     const TIdData& data = *card->IdData;
-    EXPECT_EQ(data.DOB.str(), "03/14/1985") << "from the front";
+    EXPECT_EQ(data.DOB.str(), "14/03/1985") << "from the front";
     EXPECT_EQ(data.ID.str(), "00000000T") << "from the front";
     EXPECT_EQ(data.Address.str(), "C/ MAYOR 12, 3º IZDA") << "from the back";
     EXPECT_EQ(data.Side.str(), "Back") << "always rewritten";

@@ -157,9 +157,9 @@ protected:
                (document_->GettingSignature ? "S" : "-");
     }
 
-    tk::TForm form_{tk::TFormProps{.Caption = L"Scan"}};
+    tk::TForm form_{L"Scan", 200, 100};
     tk::TActionList actions_{form_};
-    tk::TAction action_{actions_, tk::TActionProps{.Caption = L"Detect"}};
+    tk::TAction action_{actions_, L"Detect", L"Detect"};
     std::unique_ptr<TIdDocument> document_;
     std::vector<std::string> seen_;
     bool throwing_ = false;

@@ -29,6 +29,7 @@ protected:
         Settings().SaveImg = false;
         passport_.Kind = 'P';
         passport_.Engine = Engine;
+        ASSERT_TRUE(passport_.SetupScanner());
     }
 
     bool Detect(const Fields& fields = {}, const char* sample = "es_passport") {
@@ -110,6 +111,7 @@ TEST_F(Passport, SplitsTheSurnamesOfASpanishPassportFromTheZone) {
         EXPECT_EQ(passport.IdData->Apellido1.str(), row.apellido1) << "row " << i;
         EXPECT_EQ(passport.IdData->Apellido2.str(), row.apellido2) << "row " << i;
     }
+    for (int index : {kCountryCode, kMrzLine1, kApellido1}) SimSetPassportField(index, nullptr);
     passport_.IdData->Apellido2 = "PREVIO";
     ASSERT_TRUE(Detect({{kMrzLine1, "P<ESPGARCIA<<JUAN<<<<<<"}}));
     EXPECT_EQ(Data().Apellido1.str(), "GARCIA");

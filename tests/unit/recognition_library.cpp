@@ -184,22 +184,25 @@ TEST_F(RecognitionLibrary, TestFieldsReplaceTheSamplesUntilReset) {
     EXPECT_EQ(Field(30), "GARCÍA");
 }
 
-TEST_F(RecognitionLibrary, WritesDatesInTheFormatSet) {
+TEST_F(RecognitionLibrary, WritesPassportDatesInTheFormatSetAndCardDatesAlike) {
     Start();
     Recognise("es_id_front");
+    Scan("es_passport", true);
+    ASSERT_EQ(ProcessPassport("", 0), 1);
     struct Row {
         short format, result;
         const char* birth;
     } rows[] = {
-        /* 0 */ {-1, -3, "03/14/1985"},  // the default stays
-        /* 1 */ {2, 1, "14/03/1985"},
-        /* 2 */ {1, 1, "1985-03-14"},
-        /* 3 */ {3, -3, "1985-03-14"},
-        /* 4 */ {0, 1, "03/14/1985"},
+        /* 0 */ {-1, -3, "05/20/1975"},  // the default stays
+        /* 1 */ {2, 1, "20/05/1975"},
+        /* 2 */ {1, 1, "1975-05-20"},
+        /* 3 */ {3, -3, "1975-05-20"},
+        /* 4 */ {0, 1, "05/20/1975"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(SetDatesFormat(rows[i].format), rows[i].result) << "row " << i;
-        EXPECT_EQ(Field(6), rows[i].birth) << "row " << i;
+        EXPECT_EQ(PassportField(45), rows[i].birth) << "row " << i;
+        EXPECT_EQ(Field(6), "14/03/1985") << "row " << i << ": a card's date";
     }
     SimSetCardField(7, "SIN CADUCIDAD");
     Recognise("es_id_front");

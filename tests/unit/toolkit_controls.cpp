@@ -65,7 +65,7 @@ public:
         EditPath.OnKeyDown = [this](unsigned key) { EditKeyDown(key); };
     }
 
-    void ForceClose() { Close(); }
+    void AllowClose() {}
 
     void EditKeyDown(unsigned key) {
         if (key == VK_RETURN) SelectNext(true);
@@ -325,8 +325,9 @@ std::vector<unsigned char> TwoColours() {
 
 TEST(ToolkitControls, PicturesLoadFromFilesAndTheClipboard) {
     TControlsForm form;
-    std::string folder = ui::ScreenshotFile("pictures");
-    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string folder = temp;
     std::vector<unsigned char> rgb = TwoColours();
     const struct {
         const char* name;
@@ -355,6 +356,7 @@ TEST(ToolkitControls, PicturesLoadFromFilesAndTheClipboard) {
         EXPECT_NEAR(GetBValue(right), 220, 12) << "row " << i;
         EXPECT_EQ(picture.Pixel(40, 0), tk::clInvalid) << "row " << i;
         EXPECT_EQ(picture.Pixel(0, -1), tk::clInvalid) << "row " << i;
+        DeleteFileA(file.c_str());
     }
     EXPECT_FALSE(form.imgId.LoadFromFile(Wide(folder + "missing.png")));
     EXPECT_EQ(form.imgId.Picture().Width(), 40) << "a failed load keeps the picture";
@@ -400,7 +402,7 @@ public:
         Copyright.SetFont({L"Arial", 9});
         Copyright.SetFontColor(tk::clWhite);
     }
-    void ForceClose() { Close(); }
+    void AllowClose() {}
 
     tk::TImage Image{*this, {0, 0, 397, 303}};
     tk::TLabel Version{Image, {300, 145, 0, 0}, L"1.1"};
@@ -421,20 +423,24 @@ TEST(ToolkitControls, BorderlessFormOnTopTakesTheShapeOfItsArtwork) {
     EXPECT_TRUE(PtInRegion(shape, 200, 0)) << "the top edge stays";
     DeleteObject(shape);
 
-    std::string file = ui::ScreenshotFile("toolkit_shaped");
+    // The window's image taken as it shows, as the about window does.
+    std::string client = ui::ScreenshotFile("toolkit_shaped_client");
+    std::wstring bmp = Wide(client.replace(client.size() - 4, 4, ".bmp"));
+    DeleteFileW(bmp.c_str());
+    bool saved = false;
+    form.OnShow = [&] { saved = form.SaveImage(bmp); };
     int result = RunModal(form, [&](HWND window) {
-        EXPECT_TRUE(ui::SaveScreenshot(window, file));
+        EXPECT_TRUE(ui::SaveScreenshot(window, ui::ScreenshotFile("toolkit_shaped")));
         ASSERT_TRUE(ui::Click(ui::FindControl(window, L"&Salir")));
         EXPECT_TRUE(ui::WaitUntilClosed(window));
     });
     EXPECT_EQ(result, tk::mrCancel);
-    std::string client = ui::ScreenshotFile("toolkit_shaped_client");
-    std::wstring bmp = Wide(client.replace(client.size() - 4, 4, ".bmp"));
-    EXPECT_TRUE(form.SaveImage(bmp));
-    tk::TPicture saved;
-    ASSERT_TRUE(saved.LoadFromFile(bmp));
-    EXPECT_EQ(saved.Width(), 397);
-    EXPECT_EQ(saved.Height(), 303);
+    ASSERT_TRUE(saved);
+    tk::TPicture image;
+    ASSERT_TRUE(image.LoadFromFile(bmp));
+    EXPECT_EQ(image.Width(), 397);
+    EXPECT_EQ(image.Height(), 303);
+    EXPECT_EQ(image.Pixel(200, 200), form.Image.Picture().Pixel(200, 200));
 }
 
 TEST(ToolkitControls, ScreenshotOfTheControls) {

@@ -22,7 +22,7 @@ public:
     TTestForm()
         : TForm(kCaption, 520, 200, tk::TBorder::SingleWithMinimize) {
         acScan.OnExecute = [this] { ++scans; };
-        acScan.OnUpdate = [this] { return scanAllowed.load(); };
+        acScan.OnUpdate = [this] { ++evaluations; return scanAllowed.load(); };
         acCancel.OnExecute = [this] { ++cancels; };
         acDetect.OnExecute = [this] { ++detects; };
         acDetect.OnUpdate = [this] { return detectAllowed.load(); };
@@ -53,13 +53,11 @@ public:
         Progress.SetPosition(40);
     }
 
-    void ForceClose() {
-        allowClose = true;
-        Close();
-    }
+    void AllowClose() { allowClose = true; }
 
     std::atomic<bool> scanAllowed{true}, detectAllowed{false}, allowClose{true};
     std::atomic<int> scans{0}, cancels{0}, detects{0}, messages{0}, activations{0};
+    std::atomic<int> evaluations{0};
     std::atomic<int> closeQueries{0}, closes{0}, logoClicks{0}, drawnPanel{-1}, drawnLeft{-1};
 
     tk::TImageList Icons16{16, {tk::TArt::InitLibs, tk::TArt::Scan, tk::TArt::Detect, tk::TArt::Face,
@@ -156,6 +154,32 @@ TEST(ToolkitForm, ToolButtonsShowCaptionIconAndHintInTheirOrder) {
     });
 }
 
+// The tooltip windows of the process that are showing this text.
+bool TooltipShowing(const std::wstring& text) {
+    for (HWND tip = GetTopWindow(nullptr); tip; tip = GetWindow(tip, GW_HWNDNEXT)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(tip, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(tip) &&
+            ui::ClassName(tip) == TOOLTIPS_CLASSW && ui::Text(tip) == text)
+            return true;
+    }
+    return false;
+}
+
+TEST(ToolkitForm, RestingTheMouseOnAToolButtonShowsItsHint) {
+    TTestForm form;
+    RunModal(form, [&](HWND window) {
+        ui::ToolButton cancel = ui::FindToolButton(window, L"Cancelar");
+        RECT place = ui::Bounds(cancel);
+        POINT centre = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+        ClientToScreen(cancel.bar, &centre);
+        SetCursorPos(centre.x - 3, centre.y);
+        SetCursorPos(centre.x, centre.y);
+        EXPECT_TRUE(ui::WaitUntil([] { return TooltipShowing(L"Cancelar proceso de escaneo"); }));
+        SetCursorPos(0, 0);
+    });
+}
+
 TEST(ToolkitForm, IdleLoopReevaluatesTheEnabledRules) {
     TTestForm form;
     RunModal(form, [&](HWND window) {
@@ -166,14 +190,25 @@ TEST(ToolkitForm, IdleLoopReevaluatesTheEnabledRules) {
         EXPECT_FALSE(ui::IsEnabled(detect));
         EXPECT_FALSE(ui::Click(detect)) << "a disabled button cannot be clicked";
 
-        // Changed by another thread, with no message to the window.
+        // Changed by another thread, with no message to the window at all:
+        // the first look afterwards already finds the new states.
+        for (int i = 0; i < 6; ++i) {
+            int was = form.evaluations;
+            Sleep(500);
+            printf("idle evaluations in 500 ms: %d\n", form.evaluations - was);
+        }
         form.scanAllowed = false;
         form.detectAllowed = true;
-        EXPECT_TRUE(ui::WaitUntil([&] { return !ui::IsEnabled(scan) && ui::IsEnabled(detect); }, 2000));
+        int before = form.evaluations;
+        Sleep(700);
+        printf("evaluations during silence: %d\n", form.evaluations - before);
+        EXPECT_FALSE(ui::IsEnabled(scan));
+        EXPECT_TRUE(ui::IsEnabled(detect));
         ASSERT_TRUE(ui::Click(detect));
         EXPECT_TRUE(ui::WaitUntil([&] { return form.detects == 1; }));
         form.scanAllowed = true;
-        EXPECT_TRUE(ui::WaitUntil([&] { return ui::IsEnabled(scan); }, 2000));
+        Sleep(700);
+        EXPECT_TRUE(ui::IsEnabled(scan));
     });
     EXPECT_EQ(form.scans, 0);
 }
@@ -260,6 +295,32 @@ TEST(ToolkitForm, StatusPanelIsDrawnByTheFormAndReadsItsText) {
         EXPECT_TRUE(ui::WaitUntil([&] { return form.drawnPanel == 1; }));
         EXPECT_EQ(form.drawnLeft, 200 + 2);  // the panel inside its border
         EXPECT_EQ(ui::ProgressPosition(ui::FindControlOfClass(bar, PROGRESS_CLASSW)), 40);
+    });
+}
+
+// A tool bar that shows its captions under the icons.
+class TCaptionsForm : public tk::TForm {
+public:
+    TCaptionsForm() : TForm(L"Toolkit captions", 520, 120) {}
+    void AllowClose() {}
+
+    tk::TImageList Icons32{32, {tk::TArt::Face, tk::TArt::Signature}};
+    tk::TActionList Actions{*this};
+    tk::TAction acGetFace{Actions, L"Obtener Cara", L"Extraer cara", 0, {tk::ssCtrl, 'F'}};
+    tk::TAction acGetSignat{Actions, L"Obtener Firma", L"Extraer firma", 1, {tk::ssCtrl, 'G'}};
+    tk::TToolBar ToolBar{*this, {0, 0, 520, 60}, Icons32, 39, 38, tk::TCaptions::Shown};
+    tk::TToolButton tbFace{ToolBar, acGetFace};
+    tk::TToolButton tbSignat{ToolBar, acGetSignat};
+};
+
+TEST(ToolkitForm, ToolBarCanShowTheCaptionsUnderTheIcons) {
+    TCaptionsForm form;
+    RunModal(form, [&](HWND window) {
+        RECT face = ui::Bounds(ui::FindToolButton(window, L"Obtener Cara"));
+        EXPECT_GT(face.bottom - face.top, 38) << "room for the caption";
+        EXPECT_GT(face.right - face.left, 39) << "as wide as the caption";
+        EXPECT_EQ(ui::ToolTip(ui::FindToolButton(window, L"Obtener Firma")), L"Extraer firma");
+        EXPECT_TRUE(ui::SaveScreenshot(window, ui::ScreenshotFile("toolkit_captions")));
     });
 }
 

@@ -1,0 +1,19 @@
+// What a process holds, sampled the same way on Windows and under Wine, for
+// leak checks over many cycles: memory, kernel handles, threads, windows and
+// GDI objects.
+#pragma once
+#include <cstddef>
+#include <string>
+
+struct ProcessCounters {
+    std::size_t committedBytes = 0;  // private committed memory (VirtualQuery)
+    std::size_t pagefileBytes = 0;   // commit charge (GetProcessMemoryInfo)
+    int handles = 0;
+    int threads = 0;
+    int windows = 0;                 // top-level, child and message-only
+    int gdiObjects = 0;
+
+    static ProcessCounters Sample();
+    // "committed 5.3 MB, commit charge 2.3 MB, 21 handles, ..."
+    std::string Describe() const;
+};
