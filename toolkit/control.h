@@ -101,6 +101,7 @@ protected:
     HFONT DefaultFont() const;
 
 private:
+    friend class TForm;  // Abandon() detaches every control of the form
     static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void Detach();

@@ -114,6 +114,24 @@ void TForm::Free() {
     delete this;
 }
 
+bool TForm::OnOwnThread() const {
+    return GetWindowThreadProcessId(Handle(), nullptr) == GetCurrentThreadId();
+}
+
+void TForm::Abandon() {
+    std::vector<HWND> windows = {Handle()};
+    EnumChildWindows(
+        Handle(),
+        [](HWND child, LPARAM found) {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows)
+        if (TControl* control = FromHandle(window)) control->Detach();
+    delete this;
+}
+
 void TForm::AddActionList(TActionList& list) { actionLists_.push_back(&list); }
 
 void TForm::RemoveActionList(TActionList& list) {
@@ -281,6 +299,10 @@ void TForm::BringToFront() {
 }
 
 void TForm::Flash() { FlashWindow(Handle(), TRUE); }
+
+int TForm::ShowMessage(const std::wstring& text, unsigned style) {
+    return MessageBoxW(Handle(), text.c_str(), Caption().c_str(), style);
+}
 
 void TForm::SelectNext(bool forward) {
     HWND focus = GetFocus();

@@ -92,6 +92,13 @@ public:
     // Runs OnDestroy, then deletes the form, which must have been made with
     // new. Call it on the thread that made the form.
     void Free();
+    // True on the thread that made the form.
+    bool OnOwnThread() const;
+    // Instead of Free() on any other thread (a library unloaded there): the
+    // windows stay with their thread, each back on its class's own window
+    // procedure so that no message reaches the form's code any more, and the
+    // form is deleted without destroying them.
+    void Abandon();
 
     std::wstring Caption() const;
     void SetCaption(const std::wstring& caption);
@@ -104,6 +111,9 @@ public:
     void BringToFront();
     // Flashes the caption once.
     void Flash();
+    // A modal message box owned by the form and captioned with its caption;
+    // returns the button chosen.
+    int ShowMessage(const std::wstring& text, unsigned style);
     // Moves the focus to the next (or previous) control with a tab stop,
     // as Tab and Shift+Tab do.
     void SelectNext(bool forward);

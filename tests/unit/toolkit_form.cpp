@@ -22,7 +22,7 @@ public:
     TTestForm()
         : TForm(kCaption, 520, 200, tk::TBorder::SingleWithMinimize) {
         acScan.OnExecute = [this] { ++scans; };
-        acScan.OnUpdate = [this] { ++evaluations; return scanAllowed.load(); };
+        acScan.OnUpdate = [this] { return scanAllowed.load(); };
         acCancel.OnExecute = [this] { ++cancels; };
         acDetect.OnExecute = [this] { ++detects; };
         acDetect.OnUpdate = [this] { return detectAllowed.load(); };
@@ -57,7 +57,6 @@ public:
 
     std::atomic<bool> scanAllowed{true}, detectAllowed{false}, allowClose{true};
     std::atomic<int> scans{0}, cancels{0}, detects{0}, messages{0}, activations{0};
-    std::atomic<int> evaluations{0};
     std::atomic<int> closeQueries{0}, closes{0}, logoClicks{0}, drawnPanel{-1}, drawnLeft{-1};
 
     tk::TImageList Icons16{16, {tk::TArt::InitLibs, tk::TArt::Scan, tk::TArt::Detect, tk::TArt::Face,
@@ -190,18 +189,14 @@ TEST(ToolkitForm, IdleLoopReevaluatesTheEnabledRules) {
         EXPECT_FALSE(ui::IsEnabled(detect));
         EXPECT_FALSE(ui::Click(detect)) << "a disabled button cannot be clicked";
 
-        // Changed by another thread, with no message to the window at all:
+        // Changed by another thread, with no message to the window at all
+        // (the pointer away from it, so that no mouse tracking wakes it):
         // the first look afterwards already finds the new states.
-        for (int i = 0; i < 6; ++i) {
-            int was = form.evaluations;
-            Sleep(500);
-            printf("idle evaluations in 500 ms: %d\n", form.evaluations - was);
-        }
+        SetCursorPos(0, 0);
+        Sleep(1000);
         form.scanAllowed = false;
         form.detectAllowed = true;
-        int before = form.evaluations;
         Sleep(700);
-        printf("evaluations during silence: %d\n", form.evaluations - before);
         EXPECT_FALSE(ui::IsEnabled(scan));
         EXPECT_TRUE(ui::IsEnabled(detect));
         ASSERT_TRUE(ui::Click(detect));
