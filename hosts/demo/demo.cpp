@@ -1,25 +1,251 @@
-// Demo host: loads QuorvinDLL.dll on the simulated scanner, initialises it
-// and reports what it did.
+// Demo host: the road of a scanner button press on the simulated scanner.
+//
+// Loads QuorvinDLL.dll through its import library, starts button
+// monitoring, lays a sample document in the simulated tray and presses a
+// scanner button. The library's scan window opens, scans and recognises;
+// the demo closes it once the images are written, as a clerk would, and
+// prints the record the way a host reads it in its after-scan handler.
+//
+//   quorvin-demo [--sample NAME] [--button 1|2|3] [--fault FUNCTION=CODE]...
+//                [--timeout SECONDS]
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "quorvin.h"
 #include "simulator/sim_control.h"
 
-int main() {
-    HMODULE library = LoadLibraryW(L"QuorvinDLL.dll");
-    if (!library) {
-        std::printf("QuorvinDLL.dll could not be loaded (error %lu)\n", GetLastError());
-        return 1;
+namespace {
+
+struct Options {
+    std::string sample = "es_id_front";
+    int button = 1;
+    std::vector<std::pair<std::string, int>> faults;
+    int timeoutSeconds = 60;
+};
+
+struct Outcome {
+    bool eventRaised = false;
+    bool recordRead = false;
+    std::vector<std::wstring> messages;
+} outcome;
+
+std::string BaseName() { return "demo"; }
+
+void Usage() {
+    std::printf(
+        "usage: quorvin-demo [--sample NAME] [--button 1|2|3] [--fault FUNCTION=CODE]... "
+        "[--timeout SECONDS]\n"
+        "samples: es_id_front es_id_back es_licence pt_id pt_licence_noface es_permit "
+        "es_passport it_passport\n");
+}
+
+bool Parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (argument == "--sample" && hasValue) {
+            options.sample = argv[++i];
+        } else if (argument == "--button" && hasValue) {
+            options.button = std::atoi(argv[++i]);
+        } else if (argument == "--timeout" && hasValue) {
+            options.timeoutSeconds = std::atoi(argv[++i]);
+        } else if (argument == "--fault" && hasValue) {
+            std::string fault = argv[++i];
+            size_t equals = fault.find('=');
+            if (equals == std::string::npos) return false;
+            options.faults.push_back({fault.substr(0, equals), std::atoi(fault.c_str() + equals + 1)});
+        } else {
+            return false;
+        }
     }
-    auto init = reinterpret_cast<void (*)(const char*)>(GetProcAddress(library, "@IDInitSystem$qpc"));
-    init(nullptr);
-    std::printf("IDInitSystem: %d vendor calls\n", SimLogSize());
-    for (int i = 0; i < SimLogSize(); ++i) {
-        char function[64], arguments[256];
-        SimLogEntry(i, function, sizeof function, arguments, sizeof arguments, nullptr);
-        std::printf("  %s(%s)\n", function, arguments);
+    return options.button >= 1 && options.button <= 3;
+}
+
+// Windows-1252 text as UTF-8 for the terminal.
+std::string Printable(const char* text, UINT codePage = 1252) {
+    int size = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
+    std::wstring wide(size, L'\0');
+    MultiByteToWideChar(codePage, 0, text, -1, wide.data(), size);
+    size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(size - 1);
+    return utf8;
+}
+
+std::string Printable(const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(size - 1);
+    return utf8;
+}
+
+std::string ImageFile(const char* suffix) {
+    return std::string(IDGetPathImg()) + "\\" + BaseName() + suffix + "." + IDGetExtImg();
+}
+
+long FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return static_cast<long>(data.nFileSizeLow);
+}
+
+void PrintRecord() {
+    const TIdData* data = IDGetData();
+    if (!data) {
+        std::printf("IDGetData: no record (nothing was recognised)\n");
+        return;
     }
-    FreeLibrary(library);
-    return 0;
+    outcome.recordRead = true;
+    std::printf("IDGetData: StateId %d, CountryId %d, RegionId %d\n", data->StateId,
+                data->CountryId, data->RegionId);
+#define QUORVIN_DEMO_SLOT(slot, name)                                                 \
+    if (data->name)                                                                   \
+        std::printf("  %-2d %-17s %s\n", slot, #name ":", Printable(data->name).c_str());
+    QUORVIN_ID_DATA_SLOTS(QUORVIN_DEMO_SLOT)
+#undef QUORVIN_DEMO_SLOT
+    std::printf("Image files:\n");
+    for (const char* suffix : {"A", "B", "F", "S"}) {
+        std::string path = ImageFile(suffix);
+        long size = FileSize(path);
+        if (size >= 0) std::printf("  %s (%ld bytes)\n", Printable(path.c_str(), CP_ACP).c_str(), size);
+    }
+}
+
+// The host's after-scan handler: user-interface thread, register convention.
+void QUORVIN_AFTER_SCAN_CALL OnAfterScan(void*, void*) {
+    outcome.eventRaised = true;
+    std::printf("After-scan event received\n");
+    PrintRecord();
+    std::fflush(stdout);
+    PostQuitMessage(0);
+}
+
+struct Windows {
+    HWND scanWindow = nullptr;
+    std::vector<HWND> boxes;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    wchar_t className[64] = {}, caption[128] = {};
+    GetClassNameW(window, className, 64);
+    GetWindowTextW(window, caption, 128);
+    auto* found = reinterpret_cast<Windows*>(param);
+    if (std::wstring(className) == L"#32770")
+        found->boxes.push_back(window);
+    else if (std::wstring(caption) == L"Quorvin v1.1")
+        found->scanWindow = window;
+    return TRUE;
+}
+
+BOOL CALLBACK FindBoxText(HWND child, LPARAM param) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (std::wstring(className) == L"Static" && GetWindowTextLengthW(child) > 0) {
+        wchar_t text[1024] = {};
+        GetWindowTextW(child, text, 1024);
+        *reinterpret_cast<std::wstring*>(param) = text;
+    }
+    return TRUE;
+}
+
+// Plays the clerk: answers message boxes, and closes the scan window once
+// the document image (and the face, when the sample has one) is on disk.
+void Clerk(const Options& options, bool wantFace, DWORD mainThread) {
+    DWORD start = GetTickCount();
+    DWORD settledSince = 0;
+    std::vector<HWND> answered;
+    while (GetTickCount() - start < static_cast<DWORD>(options.timeoutSeconds) * 1000) {
+        Windows found;
+        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&found));
+        for (HWND box : found.boxes) {
+            bool seen = false;
+            for (HWND old : answered) seen |= old == box;
+            if (seen) continue;
+            std::wstring text;
+            EnumChildWindows(box, FindBoxText, reinterpret_cast<LPARAM>(&text));
+            outcome.messages.push_back(text);
+            answered.push_back(box);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+        bool document = FileSize(ImageFile("A")) > 0 || FileSize(ImageFile("B")) > 0;
+        bool face = !wantFace || FileSize(ImageFile("F")) > 0;
+        bool settled = found.scanWindow && ((document && face) || !outcome.messages.empty());
+        if (settled && !settledSince) settledSince = GetTickCount();
+        if (settledSince && GetTickCount() - settledSince > 1500) {
+            PostMessageW(found.scanWindow, WM_CLOSE, 0, 0);
+            settledSince = GetTickCount();
+        }
+        if (outcome.eventRaised) return;
+        Sleep(100);
+    }
+    std::printf("Timed out after %d s\n", options.timeoutSeconds);
+    PostThreadMessageW(mainThread, WM_QUIT, 1, 0);
+}
+
+void UseDemoSettings() {
+    // Face and signature extraction after recognition, issuing state found
+    // by the library: what a front desk usually configures.
+    char folder[MAX_PATH] = {};
+    GetEnvironmentVariableA("ProgramData", folder, MAX_PATH);
+    std::string product = std::string(folder) + "\\Arvensa\\Quorvin";
+    CreateDirectoryA((std::string(folder) + "\\Arvensa").c_str(), nullptr);
+    CreateDirectoryA(product.c_str(), nullptr);
+    std::string ini = product + "\\Quorvin.ini";
+    for (const char* key : {"GetFace", "GetSignature", "AutoDetectState"})
+        WritePrivateProfileStringA("Process", key, "1", ini.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!Parse(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    HWND host = CreateWindowExW(0, L"STATIC", L"Quorvin demo host", WS_OVERLAPPED, 0, 0, 200,
+                                100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    UseDemoSettings();
+    for (auto& [function, code] : options.faults) SimSetResult(function.c_str(), code);
+
+    IDInitSystem(nullptr);
+    IDSetAfterScanEvent(QUORVIN_AFTER_SCAN_EVENT(OnAfterScan, nullptr));
+    IDSetNombreBaseImg(BaseName().c_str());
+    for (const char* suffix : {"A", "B", "F", "S"}) DeleteFileA(ImageFile(suffix).c_str());
+    IDStartMonitorizarSucesos();
+    std::printf("Library initialised; images go to %s, format %s\n",
+                Printable(IDGetPathImg(), CP_ACP).c_str(), IDGetExtImg());
+
+    SimTrayPut(options.sample.c_str());
+    SimPressButton(options.button);
+    std::printf("Sample '%s' in the tray, scanner button %d pressed\n", options.sample.c_str(),
+                options.button);
+    std::fflush(stdout);
+
+    bool wantFace = options.sample.find("noface") == std::string::npos &&
+                    options.sample.find("back") == std::string::npos;
+    std::thread clerk(Clerk, std::cref(options), wantFace, GetCurrentThreadId());
+    MSG message;
+    int quitCode = 0;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    quitCode = static_cast<int>(message.wParam);
+    clerk.join();
+
+    for (const std::wstring& text : outcome.messages)
+        std::printf("Message shown: %s\n", Printable(text).c_str());
+    IDStopMonitorizarSucesos();
+    DestroyWindow(host);
+    bool ok = quitCode == 0 && outcome.eventRaised && outcome.recordRead && outcome.messages.empty();
+    std::printf("%s\n", ok ? "Demo finished: document recognised" : "Demo failed");
+    return ok ? 0 : 1;
 }
