@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs the demo host with a sample and checks that every expected line of
+# the printed record appears in its output.
+#   check-demo.sh DEMO_EXE EXPECTED_FILE [demo options...]
+set -uo pipefail
+demo=$1; expected=$2; shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+output=$("$here/../../cmake/wine-run.sh" "$demo" "$@" </dev/null 2>&1)
+status=$?
+echo "$output"
+[ $status -eq 0 ] || { echo "demo exited with $status"; exit 1; }
+missing=0
+while IFS= read -r line; do
+    [ -z "$line" ] && continue
+    if ! grep -qF -- "$line" <<<"$output"; then
+        echo "missing from the demo's output: $line"
+        missing=1
+    fi
+done <"$expected"
+exit $missing
