@@ -2,12 +2,17 @@
 
 #include "api/lib_error.h"
 #include "config/config_merivox.h"
+#include "config/fconfiguracion.h"
 #include "config/vista_paths.h"
+#include "documents/id_card.h"
 #include "documents/id_data.h"
+#include "documents/passport.h"
 #include "geo/country_codes.h"
+#include "scan/fscan.h"
 #include "scan/scanner.h"
 #include "scan/timer_buttons.h"
 #include "toolkit/actions.h"
+#include "ui/fsplash_quorvin.h"
 #include "vendor/vendor.h"
 
 TMerivox* Engine = nullptr;
@@ -21,6 +26,7 @@ TMerivox::TMerivox() {
     Scanner = new TScanner;
     Scanner->Engine = this;
     BuildCountryCodes();
+    FSplashQuorvin = new TFSplashQuorvin;
 }
 
 TMerivox::~TMerivox() {
@@ -30,6 +36,7 @@ TMerivox::~TMerivox() {
     delete Data;
     if (LibsStarted) StopLibraries();
     delete LibError;
+    FreeAboutWindow();
 }
 
 std::string TMerivox::InitString() const { return Config->InitString; }
@@ -84,7 +91,22 @@ void TMerivox::StopMonitoring() {
     Monitoring = false;
 }
 
+namespace {
+
+// The document of a button's kind: 1 identity card, 2 driving licence,
+// 3 passport.
+TIdDocument* NewDocument(short kind) {
+    TIdDocument* document = kind == 3 ? static_cast<TIdDocument*>(new TPassport) : new TIdCard;
+    document->Kind = kind == 1 ? 'D' : kind == 2 ? 'C' : 'P';
+    return document;
+}
+
+}  // namespace
+
 void TMerivox::ButtonPressed(void*, unsigned short& Button) {
+    // A scan window opened by IDShowScanForm while monitoring runs owns the
+    // document; a press then is ignored.
+    if (ScanWindowOpen()) return;
     bool wasMonitoring = Monitoring;
     if (wasMonitoring) StopMonitoring();
     short kind = 0;
@@ -93,12 +115,62 @@ void TMerivox::ButtonPressed(void*, unsigned short& Button) {
     case 3: kind = Config->Boton2; break;
     case 2: kind = Config->Boton3; break;
     }
-    if (kind >= 1 && kind <= 3 && OnAfterScan.IsSet()) OnAfterScan(nullptr);
+    if (kind >= 1 && kind <= 3) {
+        Document = NewDocument(kind);
+        Document->Engine = this;
+        ShowScanForm();
+        if (OnAfterScan.IsSet()) OnAfterScan(nullptr);
+    }
     if (wasMonitoring) StartMonitoring();
+}
+
+void TMerivox::ShowScanForm() {
+    if (ScanWindowOpen()) return;
+    FScan = new TFScan(this);
+    ScanForm = FScan;
+    LibError->Owner = FScan->Handle();
+    FScan->ShowModal();
+    FScan->Free();
+    FScan = nullptr;
+    ScanForm = nullptr;
+    ScanActions = nullptr;
+    LibError->Owner = nullptr;
+}
+
+void TMerivox::Configure() {
+    if (FConfiguracion) return;  // already open
+    FConfiguracion = new TFConfiguracion(this);
+    FConfiguracion->ShowModal();
+    FConfiguracion->Free();
+    FConfiguracion = nullptr;
+}
+
+void TMerivox::ShowAbout() {
+    if (FSplashQuorvin->Modal()) return;  // already showing
+    FSplashQuorvin->bCerrar.SetVisible(true);
+    FSplashQuorvin->ShowModal();
+    FSplashQuorvin->bCerrar.SetVisible(false);
+}
+
+// The window belongs to the thread that called IDInitSystem; a library
+// unloaded on another thread leaves it there, harmless.
+void TMerivox::FreeAboutWindow() {
+    if (FSplashQuorvin->OnOwnThread())
+        FSplashQuorvin->Free();
+    else
+        FSplashQuorvin->Abandon();
+    FSplashQuorvin = nullptr;
 }
 
 void TMerivox::UpdateActions() {
     if (ScanActions) ScanActions->UpdateAll();
+}
+
+bool TMerivox::RotateImage(short Angle) {
+    short result = LoadRotateSave("", Angle, 1, "");
+    if (result == 0) return true;
+    LibError->ShowScanError(result);
+    return false;
 }
 
 void TMerivox::LoadRegions() { ::LoadRegions(Regions); }

@@ -7,6 +7,8 @@
 #include "geo/catalogue.h"
 
 class TConfigMerivox;
+class TFScan;
+class TIdDocument;
 class TLibError;
 class TScanner;
 class TTimerButtons;
@@ -26,6 +28,8 @@ public:
     bool LibsStarted = false;
     bool Monitoring = false;
     TNotifyEvent OnAfterScan;
+    // The scan window while ShowScanForm runs, else null.
+    TFScan* ScanForm = nullptr;
     std::string ImgBaseName;
     // The scan window's actions while a scan window exists, else null.
     tk::TActionList* ScanActions = nullptr;
@@ -36,6 +40,9 @@ public:
     TScanner* Scanner = nullptr;
     // The button poller, exactly while Monitoring is true.
     TTimerButtons* TimerButtons = nullptr;
+    // The document the scan window works on; created by ButtonPressed or the
+    // window, deleted by the window when it goes.
+    TIdDocument* Document = nullptr;
     // Rows "ESP=11": three-letter country code and country number.
     std::vector<std::string> CountryCodes;
 
@@ -45,6 +52,13 @@ public:
     void StopMonitoring();
     // The poller's handler: the press of a scanner button.
     void ButtonPressed(void* Sender, unsigned short& Button);
+    // Shows the scan window modally; returns when it has closed. Nothing while
+    // a scan window is already open.
+    void ShowScanForm();
+    // Shows the configuration dialog modally; returns when it has closed.
+    void Configure();
+    // Shows the about window modally, with its close button.
+    void ShowAbout();
     // Re-evaluates the enabled rules of the scan window's actions; nothing
     // while no scan window exists.
     void UpdateActions();
@@ -55,12 +69,18 @@ public:
     // Position in Regions of the first region with this id; -1 if none.
     int IndexOfRegion(short id) const;
     TIdData* GetData() const { return Data; }
+    // Rotates the last scanned image onto the clipboard (angle code 2: half a
+    // turn); false after showing the image library's failure.
+    bool RotateImage(short Angle);
     void BuildCountryCodes();
     // The country number of a three-letter code; -1 when it has none.
     int CountryCodeFromIso3(const std::string& code) const;
 
 private:
+    // From the scan window's construction to its destruction.
+    bool ScanWindowOpen() const { return ScanActions != nullptr; }
     void FreeRegions();
+    void FreeAboutWindow();
     // The licence string the vendor libraries require.
     std::string InitString() const;
 

@@ -14,14 +14,18 @@ void IDInitSystem(char*) {
     Engine->StartLibraries();
 }
 
-void IDConfigurar() {}
+void IDConfigurar() {
+    if (Engine) Engine->Configure();
+}
 
 void IDSetAfterScanEvent(TNotifyEvent event) {
     if (!Engine) return;
     Engine->OnAfterScan = event.IsSet() ? event : TNotifyEvent{};
 }
 
-void IDShowScanForm() {}
+void IDShowScanForm() {
+    if (Engine) Engine->ShowScanForm();
+}
 
 void IDStartMonitorizarSucesos() {
     if (Engine && Engine->Config->ActivarSucesosBotones) Engine->StartMonitoring();

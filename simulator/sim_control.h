@@ -78,3 +78,8 @@ SIM_API void __cdecl SimSetPassportField(int index, const char* text);
 // of 255 characters or more fills the whole 255-byte buffer of GetField and
 // GetPassportField, with no terminator. SimReset ends it.
 SIM_API void __cdecl SimSetUnterminatedFields(int unterminated);
+
+// Milliseconds the calling thread has spent inside simulated vendor
+// functions since it started, for benchmarks of the library's own time:
+// take the difference over what is measured.
+SIM_API double __cdecl SimVendorMilliseconds(void);

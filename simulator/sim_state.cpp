@@ -86,6 +86,23 @@ std::recursive_mutex& Lock() {
     return mutex;
 }
 
+namespace {
+thread_local int timersRunning = 0;
+thread_local long long ticksInside = 0;
+
+long long Ticks() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+}  // namespace
+
+CallTimer::CallTimer() : start_(timersRunning++ == 0 ? Ticks() : 0) {}
+
+CallTimer::~CallTimer() {
+    if (--timersRunning == 0) ticksInside += Ticks() - start_;
+}
+
 std::optional<short> RecordCall(const char* function, const std::string& arguments) {
     std::lock_guard<std::recursive_mutex> guard(Lock());
     Core& core = Initialised();
@@ -193,4 +210,10 @@ SIM_API void __cdecl SimClearLog(void) {
 SIM_API void __cdecl SimRequireInitString(const char* initString) {
     std::lock_guard<std::recursive_mutex> guard(Lock());
     Initialised().requiredInitString = initString ? initString : "";
+}
+
+SIM_API double __cdecl SimVendorMilliseconds(void) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return sim::ticksInside * 1000.0 / frequency.QuadPart;
 }

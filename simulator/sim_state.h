@@ -26,8 +26,23 @@ std::string FormatArguments(Args... args) {
 // Logs a call; returns the scripted result when one is set.
 std::optional<short> RecordCall(const char* function, const std::string& arguments);
 
-// Every simulated function starts with this: log, then scripted result.
+// Adds the time from its construction to its destruction to the calling
+// thread's time inside simulated functions (SimVendorMilliseconds); a timer
+// inside another on the same thread adds nothing.
+class CallTimer {
+public:
+    CallTimer();
+    ~CallTimer();
+    CallTimer(const CallTimer&) = delete;
+    CallTimer& operator=(const CallTimer&) = delete;
+
+private:
+    long long start_;
+};
+
+// Every simulated function starts with this: timer, log, then scripted result.
 #define SIM_ENTER(function, ...)                                            \
+    ::sim::CallTimer simCallTimer;                                          \
     if (auto scripted = ::sim::RecordCall(function,                         \
                                           ::sim::FormatArguments(__VA_ARGS__))) \
         return *scripted

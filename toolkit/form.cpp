@@ -56,6 +56,11 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM param) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectWindow(HWND window, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
 DWORD FrameStyle(TBorder border) {
     switch (border) {
     case TBorder::NoneOnTop: return WS_CLIPCHILDREN | WS_POPUP;
@@ -120,13 +125,7 @@ bool TForm::OnOwnThread() const {
 
 void TForm::Abandon() {
     std::vector<HWND> windows = {Handle()};
-    EnumChildWindows(
-        Handle(),
-        [](HWND child, LPARAM found) {
-            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumChildWindows(Handle(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
     for (HWND window : windows)
         if (TControl* control = FromHandle(window)) control->Detach();
     delete this;

@@ -5,7 +5,10 @@
 set -uo pipefail
 demo=$1; expected=$2; shift 2
 here=$(cd "$(dirname "$0")" && pwd)
-output=$("$here/../../cmake/wine-run.sh" "$demo" "$@" </dev/null 2>&1)
+# Start from the default settings, whatever earlier tests left.
+prefix=${QUORVIN_WINEPREFIX:-$(cd "$(dirname "$demo")/.." && pwd)/wineprefix}
+rm -rf "$prefix/drive_c/ProgramData/Arvensa"
+output=$("$here/../../cmake/wine-run.sh" "$demo" --timeout 60 "$@" </dev/null 2>&1)
 status=$?
 echo "$output"
 [ $status -eq 0 ] || { echo "demo exited with $status"; exit 1; }

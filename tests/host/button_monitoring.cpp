@@ -12,6 +12,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/quorvin_host.h"
+#include "tests/support/scan_window.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ protected:
     MessageBoxWatcher boxes;
     QuorvinHost host;
     AfterScan log;
+    // A press that opens the scan window: it scans the tray's top page, and
+    // is closed once it has settled.
+    ScanWindowCloser windows;
 };
 
 TEST_F(ButtonMonitoring, EachButtonReadsItsSettingAndRaisesTheEventOnTheHostThread) {
@@ -64,9 +68,11 @@ TEST_F(ButtonMonitoring, EachButtonReadsItsSettingAndRaisesTheEventOnTheHostThre
     WriteSetting("Botones", "Boton2", "3");
     WriteSetting("Botones", "Boton3", "7");
     Start();
+    SimTrayPut("es_passport");
+    SimTrayPut("es_passport");
     const struct {
         int button;
-        int calls;
+        int calls;  // after-scan events, and scan windows, so far
     } rows[] = {
         /* 0 */ {1, 0},  // Boton1 = 0: nothing
         /* 1 */ {2, 0},  // Boton3 = 7: nothing
@@ -76,6 +82,8 @@ TEST_F(ButtonMonitoring, EachButtonReadsItsSettingAndRaisesTheEventOnTheHostThre
     for (size_t i = 0; i < std::size(rows); ++i) {
         Press(rows[i].button);
         EXPECT_EQ(log.calls, rows[i].calls) << "row " << i;
+        EXPECT_TRUE(ui::WaitUntil([&] { return windows.Closed() == rows[i].calls; }, 2000))
+            << "row " << i;
     }
     EXPECT_EQ(log.sender, nullptr);
     EXPECT_EQ(log.thread, GetCurrentThreadId());

@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,13 @@ int GdiObjects() {
     return count;
 }
 
+int FreeTlsSlots() {
+    std::vector<DWORD> taken;
+    for (DWORD slot; (slot = TlsAlloc()) != TLS_OUT_OF_INDEXES;) taken.push_back(slot);
+    for (DWORD slot : taken) TlsFree(slot);
+    return static_cast<int>(taken.size());
+}
+
 }  // namespace
 
 ProcessCounters ProcessCounters::Sample() {
@@ -97,15 +105,16 @@ ProcessCounters ProcessCounters::Sample() {
     counters.threads = Threads();
     counters.windows = Windows();
     counters.gdiObjects = GdiObjects();
+    counters.freeTlsSlots = FreeTlsSlots();
     return counters;
 }
 
 std::string ProcessCounters::Describe() const {
-    char text[200];
+    char text[256];
     std::snprintf(text, sizeof text,
                   "committed %.2f MB, commit charge %.2f MB, %d handles, %d threads, %d windows, "
-                  "%d GDI objects",
+                  "%d GDI objects, %d free TLS slots",
                   committedBytes / 1048576.0, pagefileBytes / 1048576.0, handles, threads, windows,
-                  gdiObjects);
+                  gdiObjects, freeTlsSlots);
     return text;
 }

@@ -18,6 +18,10 @@ namespace ui {
 namespace {
 
 constexpr DWORD kPollMs = 20;
+// Reads whose message takes no buffer size: the text may change between
+// asking its length and reading it (the window is live), so the buffer
+// leaves room for a longer one.
+constexpr size_t kTextRoom = 1024;
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     DWORD_PTR result = 0;
@@ -233,9 +237,11 @@ std::vector<std::wstring> ComboItems(HWND combo) {
     int count = int(Send(combo, CB_GETCOUNT));
     for (int i = 0; i < count; ++i) {
         auto length = Send(combo, CB_GETLBTEXTLEN, i);
-        std::wstring item(length + 1, L'\0');
-        Send(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-        item.resize(length);
+        if (length < 0) break;  // the list has shrunk meanwhile
+        std::wstring item(std::max<size_t>(length + 1, kTextRoom), L'\0');
+        auto copied = Send(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        if (copied < 0) break;
+        item.resize(std::min<size_t>(copied, item.size() - 1));
         items.push_back(item);
     }
     return items;
@@ -243,9 +249,9 @@ std::vector<std::wstring> ComboItems(HWND combo) {
 
 std::wstring StatusText(HWND statusBar, int panel) {
     auto length = LOWORD(Send(statusBar, SB_GETTEXTLENGTHW, panel));
-    std::wstring text(length + 1, L'\0');
-    Send(statusBar, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
+    std::wstring text(std::max<size_t>(length + 1, kTextRoom), L'\0');
+    auto copied = LOWORD(Send(statusBar, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(text.data())));
+    text.resize(std::min<size_t>(copied, text.size() - 1));
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/scan_window.h"
 
 namespace {
 
@@ -147,9 +148,9 @@ TEST_F(TimerButtonsTest, MonitoringKeepsOnePollerExactlyWhileItRuns) {
     EXPECT_FALSE(engine->Monitoring);
 }
 
-// Each press pauses monitoring, raises the after-scan event for a valid
-// document kind only, and resumes monitoring with a new poller. Button 2
-// reads Boton3 and button 3 reads Boton2.
+// Each press pauses monitoring, opens the scan window and raises the
+// after-scan event for a valid document kind only, and resumes monitoring
+// with a new poller. Button 2 reads Boton3 and button 3 reads Boton2.
 TEST_F(TimerButtonsTest, APressMapsTheButtonToItsSettingAndResumesMonitoring) {
     const struct {
         short boton1, boton2, boton3;
@@ -170,6 +171,9 @@ TEST_F(TimerButtonsTest, APressMapsTheButtonToItsSettingAndResumesMonitoring) {
     AfterScan log;
     engine->OnAfterScan = {reinterpret_cast<void*>(&OnAfterScan), &log};
     engine->StartMonitoring();
+    // A valid kind opens the scan window, which the clerk closes.
+    ScanWindowCloser windows;
+    int opened = 0;
     for (size_t i = 0; i < std::size(rows); ++i) {
         engine->Config->Boton1 = rows[i].boton1;
         engine->Config->Boton2 = rows[i].boton2;
@@ -181,6 +185,8 @@ TEST_F(TimerButtonsTest, APressMapsTheButtonToItsSettingAndResumesMonitoring) {
             << "row " << i;
         PumpMessagesFor(0);
         EXPECT_EQ(log.calls, rows[i].event ? 1 : 0) << "row " << i;
+        opened += rows[i].event ? 1 : 0;
+        EXPECT_TRUE(ui::WaitUntil([&] { return windows.Closed() == opened; }, 2000)) << "row " << i;
         if (rows[i].event) {
             EXPECT_EQ(log.thread, GetCurrentThreadId()) << "row " << i;
             EXPECT_FALSE(log.monitoringAtCall) << "row " << i;

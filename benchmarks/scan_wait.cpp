@@ -1,0 +1,131 @@
+// CPU time while the user-interface thread waits for a scan: a 3-second
+// simulated scan started with TScanner::StartScan and waited for by each
+// waiting loop below. A variant starts its scan and returns when the scan
+// has ended, so the scan window's own Scan action can be one more row.
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "api/engine.h"
+#include "benchmarks/bench_support.h"
+#include "scan/scanner.h"
+#include "simulator/sim_control.h"
+#include "tests/support/environment.h"
+#include "tests/support/message_boxes.h"
+
+namespace {
+
+constexpr int kScanMs = 3000;
+constexpr int kRuns = 3;
+
+// Progress, pending messages, no pause between passes: the loop as first
+// described for the scan window's Scan action.
+int SpinWithoutPause(TMerivox& engine) {
+    TScanner& scanner = *engine.Scanner;
+    scanner.ClearImage();
+    scanner.StartScan("");
+    int passes = 0;
+    do {
+        scanner.ReadProgress();
+        PumpMessages();
+        ++passes;
+    } while (scanner.ContinueScan);
+    return passes;
+}
+
+// The same loop sleeping until a message arrives or 20 ms have passed, the
+// shape the scan window's loop took.
+int WaitForMessagesOr20Ms(TMerivox& engine) {
+    TScanner& scanner = *engine.Scanner;
+    scanner.ClearImage();
+    scanner.StartScan("");
+    int passes = 0;
+    do {
+        scanner.ReadProgress();
+        PumpMessages();
+        MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        ++passes;
+    } while (scanner.ContinueScan);
+    return passes;
+}
+
+// The least a wait can cost: the scan thread and the simulated device alone.
+int PumpEvery50Ms(TMerivox& engine) {
+    TScanner& scanner = *engine.Scanner;
+    scanner.ClearImage();
+    scanner.StartScan("");
+    int passes = 0;
+    do {
+        PumpMessages();
+        Sleep(50);
+        ++passes;
+    } while (scanner.ContinueScan);
+    return passes;
+}
+
+struct Variant {
+    const char* name;
+    int (*wait)(TMerivox& engine);  // runs one scan; the passes of its loop
+};
+
+bool Measure(const Variant& variant) {
+    std::vector<double> wall, process, thread, vendor, passes, progress;
+    for (int run = 0; run < kRuns; ++run) {
+        SimTrayPut("es_id_front");
+        SimClearLog();
+        const double wall0 = NowMs(), process0 = ProcessCpuMs(), thread0 = ThreadCpuMs(),
+                     vendor0 = SimVendorMilliseconds();
+        const int loopPasses = variant.wait(*Engine);
+        wall.push_back(NowMs() - wall0);
+        process.push_back(ProcessCpuMs() - process0);
+        thread.push_back(ThreadCpuMs() - thread0);
+        vendor.push_back(SimVendorMilliseconds() - vendor0);
+        passes.push_back(loopPasses);
+        progress.push_back(SimCallCount("GetProgress"));
+        while (Engine->Scanner->Busy) {
+            PumpMessages();
+            Sleep(1);
+        }
+        if (!Engine->Scanner->ImageReady) {
+            std::fprintf(stderr, "scan_wait: the scan failed\n");
+            return false;
+        }
+    }
+    const std::string benchmark = std::string("scan_wait ") + variant.name;
+    Report(benchmark, "wall time, median of 3", Median(wall), "ms");
+    Report(benchmark, "process CPU", Median(process), "ms");
+    Report(benchmark, "user-interface thread CPU", Median(thread), "ms");
+    Report(benchmark, "user-interface thread inside vendor calls", Median(vendor), "ms");
+    Report(benchmark, "process CPU share of the wait", 100 * Median(process) / Median(wall), "%");
+    Report(benchmark, "passes of the loop", Median(passes), "passes");
+    Report(benchmark, "GetProgress calls", Median(progress), "calls");
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    CreateHostWindow();
+    ResetEnvironment();
+    MessageBoxWatcher boxes;
+    SimSetScanDuration(kScanMs);
+    Engine = new TMerivox;
+    Engine->LoadRegions();
+    if (!Engine->StartLibraries()) return 1;
+    const Variant variants[] = {
+        {"spin without pause", SpinWithoutPause},
+        {"wait for a message or 20 ms", WaitForMessagesOr20Ms},
+        {"pump every 50 ms (reference)", PumpEvery50Ms},
+    };
+    bool measured = true;
+    for (const Variant& variant : variants) measured = measured && Measure(variant);
+    delete Engine;
+    Engine = nullptr;
+    ResetEnvironment();
+    if (!boxes.Seen().empty()) {
+        std::fprintf(stderr, "scan_wait: a message box appeared; the figures are void\n");
+        return 1;
+    }
+    return measured ? 0 : 1;
+}

@@ -1,0 +1,111 @@
+// CPU time of the whole process while the scan window's own Scan action
+// waits for a 3-second simulated scan: the window shown by the engine, the
+// scan started with a click on Scan, as a clerk starts it. The goal is a
+// share under 3% of the scan's wall time.
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "api/engine.h"
+#include "benchmarks/bench_support.h"
+#include "scan/scanner.h"
+#include "simulator/sim_control.h"
+#include "tests/support/environment.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/scan_window.h"
+
+namespace {
+
+constexpr int kScanMs = 3000;
+constexpr int kRuns = 3;
+// The measuring thread looks at the scanner's flag this often; its own
+// cost stays far below the figures.
+constexpr DWORD kLookMs = 10;
+
+struct Run {
+    double wallMs = 0, cpuMs = 0, uiThreadCpuMs = 0, progressCalls = 0;
+    bool scanned = false;
+};
+
+// The user-interface thread, which runs the window and its waiting loop.
+HANDLE gUiThread = nullptr;
+
+double UiThreadCpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(gUiThread, &created, &exited, &kernel, &user);
+    auto ticks = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return (ticks(kernel) + ticks(user)) / 10000.0;
+}
+
+// One scan from the click on Scan until the scan thread has finished.
+Run MeasureOneScan(ScanWindow& window) {
+    TScanner& scanner = *Engine->Scanner;
+    SimTrayPut("es_id_front");
+    SimClearLog();
+    Run run;
+    const double wall0 = NowMs(), cpu0 = ProcessCpuMs(), ui0 = UiThreadCpuMs();
+    if (!window.Click(L"Scan")) return run;
+    while (!scanner.Busy && NowMs() - wall0 < kScanMs) Sleep(kLookMs);
+    while (scanner.Busy) Sleep(kLookMs);
+    run.wallMs = NowMs() - wall0;
+    run.cpuMs = ProcessCpuMs() - cpu0;
+    run.uiThreadCpuMs = UiThreadCpuMs() - ui0;
+    run.progressCalls = SimCallCount("GetProgress");
+    run.scanned = window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) &&
+                  scanner.ImageReady;
+    return run;
+}
+
+}  // namespace
+
+int main() {
+    CreateHostWindow();
+    gUiThread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, GetCurrentThreadId());
+    ResetEnvironment();
+    MessageBoxWatcher boxes;
+    SimSetScanDuration(kScanMs);
+    Engine = new TMerivox;
+    Engine->LoadRegions();
+    if (!Engine->StartLibraries()) return 1;
+
+    std::vector<Run> runs;
+    const bool shown = DriveScanWindow([] { Engine->ShowScanForm(); }, [&](ScanWindow& window) {
+        if (!ui::Click(window.Control(L"DNI")) ||
+            !ui::WaitUntil([&] { return window.Enabled(L"Scan"); }))
+            return;
+        for (int i = 0; i < kRuns; ++i) runs.push_back(MeasureOneScan(window));
+    });
+    delete Engine;
+    Engine = nullptr;
+    ResetEnvironment();
+
+    std::vector<double> wall, cpu, uiThread, progress;
+    for (const Run& run : runs) {
+        if (!run.scanned) {
+            std::fprintf(stderr, "scan_window_wait: a scan failed\n");
+            return 1;
+        }
+        wall.push_back(run.wallMs);
+        cpu.push_back(run.cpuMs);
+        uiThread.push_back(run.uiThreadCpuMs);
+        progress.push_back(run.progressCalls);
+    }
+    if (!shown || runs.size() != kRuns) {
+        std::fprintf(stderr, "scan_window_wait: the scan window did not scan\n");
+        return 1;
+    }
+    if (!boxes.Seen().empty()) {
+        std::fprintf(stderr, "scan_window_wait: a message box appeared; the figures are void\n");
+        return 1;
+    }
+    const char* benchmark = "scan_wait the scan window's Scan action";
+    Report(benchmark, "wall time, median of 3", Median(wall), "ms");
+    Report(benchmark, "process CPU", Median(cpu), "ms");
+    Report(benchmark, "user-interface thread CPU", Median(uiThread), "ms");
+    Report(benchmark, "process CPU share of the wait", 100 * Median(cpu) / Median(wall), "%");
+    Report(benchmark, "GetProgress calls", Median(progress), "calls");
+    return 0;
+}

@@ -1,0 +1,72 @@
+// The scan window on an engine of the test's own, for what a host cannot
+// set: SaveImg, which has no key in the settings file, and the settings the
+// window changes in memory only.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "scan/fscan.h"
+#include "tests/support/scan_window.h"
+#include "tests/unit/document_fixture.h"
+
+namespace {
+
+class ScanWindowOnEngine : public DocumentTest {
+protected:
+    bool Show(const std::function<void(ScanWindow&)>& drive) {
+        return DriveScanWindow([&] { Engine->ShowScanForm(); }, drive);
+    }
+
+    // Picks the document type and scans the tray's page.
+    static void ScanCard(ScanWindow& window) {
+        ASSERT_TRUE(ui::Click(window.Control(L"DNI")));
+        ASSERT_TRUE(ui::WaitUntil([&] { return window.Enabled(L"Scan"); }));
+        ASSERT_TRUE(window.Click(L"Scan"));
+        ASSERT_TRUE(window.WaitUntilSettled([&] { return window.Enabled(L"Detectar"); }));
+    }
+};
+
+TEST_F(ScanWindowOnEngine, WithoutSaveImgFaceAndSignatureDoNothing) {
+    Settings().SaveImg = false;
+    Settings().GetFace = true;
+    Settings().GetSignature = true;
+    SimTrayPut("es_id_front");
+    ASSERT_TRUE(Show([&](ScanWindow& window) {
+        ScanCard(window);
+        ASSERT_TRUE(window.Click(L"Detectar"));
+        ASSERT_TRUE(window.WaitUntilSettled([&] { return !window.EditText(edID).empty(); }));
+        // Asked by hand: still enabled, and still nothing.
+        for (const wchar_t* action : {L"Obtener Cara", L"Obtener Firma"}) {
+            ASSERT_TRUE(window.Click(action)) << action;
+            EXPECT_TRUE(window.WaitUntilSettled([] { return true; })) << action;
+        }
+    }));
+    EXPECT_EQ(SimCallCount("GetFace"), 0);
+    EXPECT_EQ(SimCallCount("GetSignature"), 0);
+    EXPECT_EQ(SimCallCount("SetJpgQuality"), 0) << "no image saved";
+    ASSERT_NE(Engine->Data, nullptr);
+    EXPECT_EQ(Engine->Data->ID.str(), "00000000T");
+}
+
+TEST_F(ScanWindowOnEngine, TheCheckBoxRulesRecognitionWhileTheWindowIsOpenOnly) {
+    Settings().AutoDetectState = false;
+    SimTrayPut("es_licence");
+    ASSERT_TRUE(Show([&](ScanWindow& window) {
+        ScanCard(window);
+        ASSERT_TRUE(ui::Click(window.Control(L"Autodetectar estado")));
+        ASSERT_TRUE(ui::WaitUntil([&] { return !ui::IsEnabled(window.List(lsState)); }));
+        ASSERT_TRUE(window.Click(L"Detectar"));
+        ASSERT_TRUE(window.WaitUntilSettled([&] { return !window.EditText(edID).empty(); }));
+        EXPECT_TRUE(Settings().AutoDetectState);
+        EXPECT_EQ(window.ListText(lsState), L"Spain Driving Licence");
+    }));
+    EXPECT_EQ(SimCallCount("DetectStateEx"), 1);
+    EXPECT_FALSE(Settings().AutoDetectState) << "put back when the window closed";
+    EXPECT_EQ(Engine->Document, nullptr) << "deleted with the window";
+    EXPECT_EQ(Engine->ScanForm, nullptr);
+    EXPECT_EQ(Engine->ScanActions, nullptr);
+    EXPECT_EQ(FScan, nullptr);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+}  // namespace
