@@ -49,6 +49,15 @@ void RemoveTree(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
+std::string FreshTempFolder(const std::string& name) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string folder = std::string(temp) + name;
+    RemoveTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
 void ResetEnvironment() {
     RemoveTree(CommonAppDataFolder() + "\\Arvensa");
     RemoveTree(AppDataFolder() + "\\Arvensa");

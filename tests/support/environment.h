@@ -12,6 +12,8 @@ std::string CommonDocumentsFolder(); // C:\users\Public\Documents
 std::string SettingsFile();          // ...\Arvensa\Quorvin\Quorvin.ini
 std::string DefaultImageFolder();    // ...\Imágenes Quorvin
 
+// A new empty folder of this name in the temporary folder.
+std::string FreshTempFolder(const std::string& name);
 // Removes a folder with everything in it; nothing when it is missing.
 void RemoveTree(const std::string& folder);
 bool FolderExists(const std::string& folder);

@@ -65,3 +65,9 @@ std::string Identify(const std::string& file, const std::string& format) {
     DeleteFileA(answer);
     return text.str();
 }
+
+std::string PixelFormat(int x, int y) {
+    std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
+    return "%[fx:round(255*" + at + ".r)],%[fx:round(255*" + at + ".g)],%[fx:round(255*" + at +
+           ".b)]";
+}

@@ -8,3 +8,6 @@
 // its error message when it cannot read the file; "" when it could not be
 // run.
 std::string Identify(const std::string& file, const std::string& format);
+
+// ImageMagick's "%[fx:...]" format of one pixel, read as "r,g,b".
+std::string PixelFormat(int x, int y);

@@ -23,23 +23,12 @@ std::string Rgb(int pixel) {
            std::to_string(pixel & 255);
 }
 
-// ImageMagick's "%[fx:...]" reading of a pixel, as "r,g,b".
-std::string PixelFormat(int x, int y) {
-    std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
-    return "%[fx:round(255*" + at + ".r)],%[fx:round(255*" + at + ".g)],%[fx:round(255*" + at +
-           ".b)]";
-}
-
 class ImageLibrary : public testing::Test {
 protected:
     void SetUp() override {
         ResetEnvironment();
         SimSetScanDuration(0);
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "Imágenes de prueba";
-        RemoveTree(folder_);
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        folder_ = FreshTempFolder("Imágenes de prueba");
     }
     void TearDown() override {
         RemoveTree(folder_);

@@ -26,9 +26,7 @@ const char kJacket[] = "55,65,105";
 const char kPaper[] = "255,255,255";
 
 std::string PixelAt(const std::string& file, int x, int y) {
-    std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
-    return Identify(file, "%[fx:round(255*" + at + ".r)],%[fx:round(255*" + at +
-                              ".g)],%[fx:round(255*" + at + ".b)]");
+    return Identify(file, PixelFormat(x, y));
 }
 
 class RecognitionLibrary : public testing::Test {
@@ -36,11 +34,7 @@ protected:
     void SetUp() override {
         ResetEnvironment();
         SimSetScanDuration(0);
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "recognition";
-        RemoveTree(folder_);
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        folder_ = FreshTempFolder("recognition");
     }
     void TearDown() override {
         RemoveTree(folder_);
