@@ -21,15 +21,15 @@ COLORREF ToRgb(TColor color) {
     return color;
 }
 
-TFont::TFont(const TFontSpec& spec) {
+TFont::TFont(const TFontSpec& request) {
     LOGFONTW font = {};
-    font.lfHeight = -spec.Height;
-    font.lfWeight = (spec.Style & fsBold) ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = (spec.Style & fsItalic) ? TRUE : FALSE;
-    font.lfUnderline = (spec.Style & fsUnderline) ? TRUE : FALSE;
+    font.lfHeight = -request.Height;
+    font.lfWeight = (request.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (request.Style & fsItalic) ? TRUE : FALSE;
+    font.lfUnderline = (request.Style & fsUnderline) ? TRUE : FALSE;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(font.lfFaceName, spec.Name.c_str(), LF_FACESIZE);
+    lstrcpynW(font.lfFaceName, request.Name.c_str(), LF_FACESIZE);
     handle_ = CreateFontIndirectW(&font);
 }
 

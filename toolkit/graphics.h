@@ -46,7 +46,7 @@ struct TFontSpec {
 // One GDI font, created once and released with the object.
 class TFont {
 public:
-    explicit TFont(const TFontSpec& spec);
+    explicit TFont(const TFontSpec& request);
     ~TFont();
     TFont(const TFont&) = delete;
     TFont& operator=(const TFont&) = delete;
