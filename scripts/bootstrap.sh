@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine32:i386 fonts-wine
-    xvfb x11-utils xauth
+    xvfb x11-utils xauth xdotool
     llvm clang lld
     googletest libstb-dev imagemagick python3
 )
