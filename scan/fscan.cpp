@@ -214,9 +214,13 @@ void TFScan::WaitForScan() {
 }
 
 // The scanned image, turned upright by the image library, from the clipboard.
+// After a failed rotation the clipboard still holds whatever was there
+// before (an earlier document, say): show nothing rather than that.
 void TFScan::ShowScannedImage() {
-    Engine->RotateImage(rgTipoDoc.ItemIndex() == kPassport ? 2 : 0);
-    imgId.LoadFromClipboard();
+    if (Engine->RotateImage(rgTipoDoc.ItemIndex() == kPassport ? 2 : 0))
+        imgId.LoadFromClipboard();
+    else
+        imgId.Clear();
     ResetIdImageBox();
     FitIdImage();
     tk::FlashActiveWindow();

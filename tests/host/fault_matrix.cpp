@@ -46,6 +46,13 @@ void Script(const Fault& fault) {
     SimQueueResults(fault.function, results.data(), static_cast<int>(results.size()));
 }
 
+// The texts of the boxes, for a failure message.
+std::wstring Texts(const std::vector<SeenMessageBox>& boxes) {
+    std::wstring texts;
+    for (const SeenMessageBox& box : boxes) texts += L"\n  \"" + box.text + L"\"";
+    return texts;
+}
+
 void WriteSetting(const char* section, const char* key, const char* value) {
     std::string folder = CommonAppDataFolder() + "\\Arvensa";
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -122,7 +129,7 @@ protected:
         const TIdData* data = host->IDGetData();
         ASSERT_NE(data, nullptr) << "row " << row << ": the clean press after it";
         EXPECT_STREQ(QuorvinStringText(data->TipoDoc), press.tipoDoc) << "row " << row;
-        EXPECT_TRUE(boxes.Seen().empty()) << "row " << row << ": " << boxes.Seen()[0].text;
+        EXPECT_TRUE(boxes.Seen().empty()) << "row " << row << ": the clean press" << Texts(boxes.Seen());
     }
 
     // Runs one press per fault, each followed by a clean press.
@@ -151,9 +158,7 @@ protected:
         if (fault.message) expected.push_back(fault.message);
         if (fault.message && followUp) expected.push_back(followUp);
         ASSERT_EQ(seen.size(), before + expected.size())
-            << "row " << row << ": " << fault.function << " " << fault.code
-            << (seen.size() > before ? ", first: " : "")
-            << (seen.size() > before ? seen[before].text : std::wstring());
+            << "row " << row << ": " << fault.function << " " << fault.code << Texts(seen);
         for (size_t k = 0; k < expected.size(); ++k) {
             const SeenMessageBox& box = seen[before + k];
             EXPECT_EQ(box.text, expected[k]) << "row " << row << " box " << k;
@@ -165,6 +170,10 @@ protected:
             EXPECT_EQ(seen[before].owner, nullptr) << "row " << row;
         } else if (owner == Owner::kScanWindow) {
             EXPECT_EQ(seen[before].owner, scanWindow) << "row " << row;
+        }
+        // What the window itself adds is in front of it.
+        if (followUp) {
+            EXPECT_EQ(seen[before + 1].owner, scanWindow) << "row " << row;
         }
     }
 
@@ -200,9 +209,10 @@ TEST_F(FaultMatrix, AFailedStartShowsItsCodeAndTheNextLoadStarts) {
         EXPECT_EQ(SimCallCount("UnInitScanLib"), 0) << "row " << i;
 
         boxes.Clear();
+        const int started = SimCallCount("InitPassportLib");
         host.emplace();
         host->IDInitSystem(nullptr);
-        EXPECT_EQ(SimCallCount("InitPassportLib"), 1) << "row " << i << ": the next load";
+        EXPECT_EQ(SimCallCount("InitPassportLib"), started + 1) << "row " << i << ": the next load";
         host.reset();
         EXPECT_EQ(SimCallCount("UnInitScanLib"), 1) << "row " << i;
         EXPECT_TRUE(boxes.Seen().empty()) << "row " << i;
@@ -250,7 +260,7 @@ TEST_F(FaultMatrix, RefusedScannerSettingsStopThePressBeforeTheScan) {
     RunPresses(kCardPress, rows, std::size(rows), Owner::kAny, kNotConfigured);
 }
 
-TEST_F(FaultMatrix, AFailedScanIsReportedFromTheScanThread) {
+TEST_F(FaultMatrix, AFailedScanIsReportedFromTheScanThreadThenByTheRotation) {
     const Fault rows[] = {
         /* 0 */ {"ScanBmpFile", -4, L"ERROR -4: El scanner no está conectado al PC\r\rPor favor conéctelo y reinicie la aplicación"},
         /* 1 */ {"ScanBmpFile", -5, L"ERROR -5: Error de hardware"},
@@ -262,7 +272,8 @@ TEST_F(FaultMatrix, AFailedScanIsReportedFromTheScanThread) {
         /* 7 */ {"ScanBmpFile", -15, L"ERROR -15: El scanner está ocupado"},
         /* 8 */ {"ScanBmpFile", -77, L"ERROR -77: "},
     };
-    RunPresses(kCardPress, rows, std::size(rows), Owner::kNone);
+    // The window still turns the image the device holds, which fails too.
+    RunPresses(kCardPress, rows, std::size(rows), Owner::kNone, L"ERROR -132: Imagen interna errónea");
 }
 
 TEST_F(FaultMatrix, CardFaultsAfterTheScanAreOwnedByTheScanWindow) {

@@ -70,3 +70,24 @@ TEST_F(ScanWindowOnEngine, TheCheckBoxRulesRecognitionWhileTheWindowIsOpenOnly) 
 }
 
 }  // namespace
+
+// A rotation that fails leaves the clipboard as it was: the window must not
+// show the earlier document's image as this scan's.
+TEST_F(ScanWindowOnEngine, AFailedRotationShowsNoImageRatherThanTheClipboardsOldOne) {
+    SimTrayPut("es_id_front");
+    SimTrayPut("es_id_front");
+    ASSERT_TRUE(Show([&](ScanWindow& window) {
+        ScanCard(window);
+        RECT fitted = ui::Bounds(window.Picture(0));
+        EXPECT_LT(fitted.right - fitted.left, 279) << "the scanned card, fitted";
+        const int failure = -105;
+        SimQueueResults("LoadRotateSave", &failure, 1);
+        ASSERT_TRUE(window.Click(L"Scan"));
+        ASSERT_TRUE(window.WaitUntilSettled([&] { return Boxes.Seen().size() == 1; }));
+        RECT empty = ui::Bounds(window.Picture(0));
+        EXPECT_EQ(empty.right - empty.left, 279) << "design size: no picture";
+    }));
+    auto seen = Boxes.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, L"ERROR -105: Error copiando al portapapeles");
+}
