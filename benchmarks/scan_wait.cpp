@@ -11,6 +11,7 @@
 #include "benchmarks/bench_support.h"
 #include "scan/scanner.h"
 #include "simulator/sim_control.h"
+#include "toolkit/form.h"
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 
@@ -19,49 +20,46 @@ namespace {
 constexpr int kScanMs = 3000;
 constexpr int kRuns = 3;
 
-// Progress, pending messages, no pause between passes: the loop as first
-// described for the scan window's Scan action.
-int SpinWithoutPause(TMerivox& engine) {
+// Starts a scan and runs one pass of a waiting loop until the scan has
+// ended; returns the number of passes.
+template <typename Pass>
+int WaitForScan(TMerivox& engine, Pass pass) {
     TScanner& scanner = *engine.Scanner;
     scanner.ClearImage();
     scanner.StartScan("");
     int passes = 0;
     do {
-        scanner.ReadProgress();
-        PumpMessages();
+        pass(scanner);
         ++passes;
     } while (scanner.ContinueScan);
     return passes;
+}
+
+// Progress, pending messages, no pause between passes: the loop as first
+// described for the scan window's Scan action.
+int SpinWithoutPause(TMerivox& engine) {
+    return WaitForScan(engine, [](TScanner& scanner) {
+        scanner.ReadProgress();
+        PumpMessages();
+    });
 }
 
 // The same loop sleeping until a message arrives or 20 ms have passed, the
 // shape the scan window's loop took.
 int WaitForMessagesOr20Ms(TMerivox& engine) {
-    TScanner& scanner = *engine.Scanner;
-    scanner.ClearImage();
-    scanner.StartScan("");
-    int passes = 0;
-    do {
+    return WaitForScan(engine, [](TScanner& scanner) {
         scanner.ReadProgress();
         PumpMessages();
-        MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        ++passes;
-    } while (scanner.ContinueScan);
-    return passes;
+        tk::WaitForMessages(20);
+    });
 }
 
 // The least a wait can cost: the scan thread and the simulated device alone.
 int PumpEvery50Ms(TMerivox& engine) {
-    TScanner& scanner = *engine.Scanner;
-    scanner.ClearImage();
-    scanner.StartScan("");
-    int passes = 0;
-    do {
+    return WaitForScan(engine, [](TScanner&) {
         PumpMessages();
         Sleep(50);
-        ++passes;
-    } while (scanner.ContinueScan);
-    return passes;
+    });
 }
 
 struct Variant {
