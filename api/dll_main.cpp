@@ -3,6 +3,7 @@
 
 #include "api/application.h"
 #include "api/engine.h"
+#include "api/runtime_release.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     switch (reason) {
@@ -13,11 +14,13 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     case DLL_PROCESS_DETACH:
         // At process termination other DLLs may already be gone: leave the
         // engine alone. On FreeLibrary tear everything down.
-        if (reserved == nullptr && Engine) {
+        if (reserved != nullptr) break;
+        if (Engine) {
             Engine->StopMonitoring();
             delete Engine;
             Engine = nullptr;
         }
+        ReleaseRuntime();
         break;
     }
     return TRUE;

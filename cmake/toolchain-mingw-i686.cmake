@@ -1,9 +1,9 @@
-# Cross-compilation for 32-bit Windows with MinGW-w64 (posix threads).
+# Cross-compilation for 32-bit Windows with MinGW-w64 (Win32 threads: no thread library is linked).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TOOL_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${TOOL_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TOOL_PREFIX}-g++-posix)
+set(CMAKE_C_COMPILER ${TOOL_PREFIX}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${TOOL_PREFIX}-g++-win32)
 set(CMAKE_RC_COMPILER ${TOOL_PREFIX}-windres)
 set(CMAKE_DLLTOOL ${TOOL_PREFIX}-dlltool)
 set(CMAKE_FIND_ROOT_PATH /usr/${TOOL_PREFIX})

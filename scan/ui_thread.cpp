@@ -8,7 +8,7 @@ constexpr UINT kPosted = WM_APP + 1;  // one message for each work posted
 TUiThread::TUiThread() : window_(TMessageWindow::Handler::Of<&TUiThread::Handle>(this)) {}
 
 TUiThread::~TUiThread() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<CriticalSection> guard(mutex_);
     posted_.clear();
 }
 
@@ -21,7 +21,7 @@ void TUiThread::Send(const std::function<void()>& work) {
 
 void TUiThread::Post(std::function<void()> work) {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        std::lock_guard<CriticalSection> guard(mutex_);
         posted_.push_back(std::move(work));
     }
     PostMessageW(window_.Handle(), kPosted, 0, 0);
@@ -41,7 +41,7 @@ void TUiThread::Handle(UINT message, WPARAM, LPARAM lParam) {
 bool TUiThread::RunNextPosted() {
     std::function<void()> work;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        std::lock_guard<CriticalSection> guard(mutex_);
         if (posted_.empty()) return false;
         work = std::move(posted_.front());
         posted_.pop_front();

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "scan/message_window.h"
+#include "toolkit/critical_section.h"
 
 class TUiThread {
 public:
@@ -32,7 +33,7 @@ private:
     // Runs the oldest work posted; false when there is none.
     bool RunNextPosted();
 
-    std::mutex mutex_;
+    CriticalSection mutex_;
     std::deque<std::function<void()>> posted_;
     TMessageWindow window_;
 };

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
     cmake ninja-build
-    gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    gcc-mingw-w64-i686-win32 g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
     wine wine32:i386 fonts-wine
     xvfb x11-utils xauth xdotool
     llvm clang lld

@@ -149,13 +149,13 @@ bool Load(std::string path) {
             return false;
         }
     }
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     The() = State{std::move(catalogue), {}, {}, {}};
     return true;
 }
 
 const OnReset kReload([] {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     The() = State{};
     Load(Setting("Catalogue", "File", "catalogue.txt"));
 });
@@ -165,36 +165,36 @@ const OnReset kReload([] {
 namespace sim {
 
 std::optional<short> CountryOfState(short stateId) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     const Entry* state = Find(The().catalogue.states, stateId);
     return state ? std::optional<short>(state->parent) : std::nullopt;
 }
 
 std::optional<short> RegionOfCountry(short countryId) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     const Entry* country = Find(The().catalogue.countries, countryId);
     return country ? std::optional<short>(country->parent) : std::nullopt;
 }
 
 std::optional<short> StateByName(std::string_view name) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     for (const Entry& state : The().catalogue.states)
         if (state.name == name) return state.id;
     return std::nullopt;
 }
 
 bool RegionExists(short regionId) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return Find(The().catalogue.regions, regionId) != nullptr;
 }
 
 bool StateExists(short stateId) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return Find(The().catalogue.states, stateId) != nullptr;
 }
 
 bool StateSupported(short stateId) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     const Entry* state = Find(The().catalogue.states, stateId);
     return state && state->supported;
 }
@@ -203,14 +203,14 @@ bool StateSupported(short stateId) {
 
 short __cdecl Sim_GetFirstRegion(void) {
     SIM_ENTER("GetFirstRegion");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Cursor& cursor = The().regions = Cursor{true, 0, 0};
     return Advance(cursor, The().catalogue.regions, true, kNoMoreCountries);
 }
 
 short __cdecl Sim_GetNextRegion(void) {
     SIM_ENTER("GetNextRegion");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Cursor& cursor = The().regions;
     if (!cursor.started) return kRegionNotStarted;
     return Advance(cursor, The().catalogue.regions, true, kNoMoreCountries);
@@ -218,7 +218,7 @@ short __cdecl Sim_GetNextRegion(void) {
 
 short __cdecl Sim_GetFirstCountryInRegion(short regionId) {
     SIM_ENTER("GetFirstCountryInRegion", regionId);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!RegionExists(regionId)) return kBadParameter;
     Cursor& cursor = The().countries = Cursor{true, regionId, 0};
     return Advance(cursor, The().catalogue.countries, false, kNoMoreCountries);
@@ -226,7 +226,7 @@ short __cdecl Sim_GetFirstCountryInRegion(short regionId) {
 
 short __cdecl Sim_GetNextCountryInRegion(short regionId) {
     SIM_ENTER("GetNextCountryInRegion", regionId);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Cursor& cursor = The().countries;
     if (!cursor.started || cursor.parent != regionId) return kCountryNotStarted;
     return Advance(cursor, The().catalogue.countries, false, kNoMoreCountries);
@@ -234,7 +234,7 @@ short __cdecl Sim_GetNextCountryInRegion(short regionId) {
 
 short __cdecl Sim_GetFirstStateByCntry(short countryId) {
     SIM_ENTER("GetFirstStateByCntry", countryId);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Find(The().catalogue.countries, countryId)) return kNoSuchCountry;
     Cursor& cursor = The().states = Cursor{true, countryId, 0};
     return Advance(cursor, The().catalogue.states, false, kNoMoreStates);
@@ -242,7 +242,7 @@ short __cdecl Sim_GetFirstStateByCntry(short countryId) {
 
 short __cdecl Sim_GetNextStateByCntry(short countryId) {
     SIM_ENTER("GetNextStateByCntry", countryId);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Cursor& cursor = The().states;
     if (!cursor.started || cursor.parent != countryId) return kStateNotStarted;
     return Advance(cursor, The().catalogue.states, false, kNoMoreStates);
@@ -250,20 +250,20 @@ short __cdecl Sim_GetNextStateByCntry(short countryId) {
 
 short __cdecl Sim_GetRegionNameById(short id, char* name) {
     SIM_ENTER("GetRegionNameById", id, name);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return WriteName(Find(The().catalogue.regions, id), name);
 }
 
 short __cdecl Sim_GetCntryNameById(short id, char* name) {
     SIM_ENTER("GetCntryNameById", id, name);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return WriteName(Find(The().catalogue.countries, id), name);
 }
 
 // With id -1 the buffer holds a state's name and the result is its id.
 short __cdecl Sim_GetStateNameById(short id, char* name) {
     SIM_ENTER("GetStateNameById", id, name);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (id != -1) return WriteName(Find(The().catalogue.states, id), name);
     if (!name) return kBadParameter;
     auto end = static_cast<const char*>(std::memchr(name, 0, VendorNameBufferSize));
@@ -273,7 +273,7 @@ short __cdecl Sim_GetStateNameById(short id, char* name) {
 
 short __cdecl Sim_IsStateSupported(short stateId) {
     SIM_ENTER("IsStateSupported", stateId);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!StateExists(stateId)) return kBadParameter;
     return StateSupported(stateId) ? 1 : 0;
 }

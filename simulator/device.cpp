@@ -149,14 +149,14 @@ bool Feed(int durationMs, int stopPercent, bool ignoreCancel) {
 
 short __cdecl Sim_GetScannerType(void) {
     SIM_ENTER("GetScannerType");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (short failure = Unavailable()) return failure;
     return static_cast<short>(TheDevice().model);
 }
 
 short __cdecl Sim_SetScannerColor(short color) {
     SIM_ENTER("SetScannerColor", color);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (short failure = Unavailable()) return failure;
     if (scanning) return kBusy;
     if (color < kGrey || color > kTrueColor) return kBadColor;
@@ -166,7 +166,7 @@ short __cdecl Sim_SetScannerColor(short color) {
 
 short __cdecl Sim_SetScannerResolution(short dpi) {
     SIM_ENTER("SetScannerResolution", dpi);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (short failure = Unavailable()) return failure;
     if (scanning) return kBusy;
     if (dpi < kMinResolution || dpi > kMaxResolution) return kBadResolution;
@@ -176,7 +176,7 @@ short __cdecl Sim_SetScannerResolution(short dpi) {
 
 short __cdecl Sim_SetScannerSize(short height, short width) {
     SIM_ENTER("SetScannerSize", height, width);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (short failure = Unavailable()) return failure;
     if (scanning) return kBusy;
     if (height < 1 || height > kMaxLength || width < 1 || width > kMaxLength) return kBadParameter;
@@ -187,7 +187,7 @@ short __cdecl Sim_SetScannerSize(short height, short width) {
 
 short __cdecl Sim_Calibrate(void) {
     SIM_ENTER("Calibrate");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (short failure = Unavailable()) return failure;
     if (scanning) return kBusy;
     TheDevice().calibrated = true;
@@ -196,7 +196,7 @@ short __cdecl Sim_Calibrate(void) {
 
 short __cdecl Sim_ResetImage(void) {
     SIM_ENTER("ResetImage");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().scan) return kNotInitialised;
     Working() = WorkingImage{};
     return kOk;
@@ -206,7 +206,7 @@ short __cdecl Sim_ScanBmpFile(const char* fileName) {
     SIM_ENTER("ScanBmpFile", fileName);
     Device settings;
     {
-        std::lock_guard<std::recursive_mutex> guard(Lock());
+        std::lock_guard<CriticalSection> guard(Lock());
         if (short failure = Unavailable()) return failure;
         if (scanning) return kBusy;
         if (TheDevice().tray.empty()) return kEmptyTray;
@@ -228,7 +228,7 @@ short __cdecl Sim_ScanBmpFile(const char* fileName) {
     // A target file gets the page as a bitmap; the working image holds it too.
     if (read && fileName && *fileName)
         read = WriteImageFile(page, fileName, ImageFormat::Bmp, JpegQuality());
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!TheDevice().tray.empty()) TheDevice().tray.pop_front();
     scanning = false;
     if (!read) return kFileError;
@@ -239,14 +239,14 @@ short __cdecl Sim_ScanBmpFile(const char* fileName) {
 
 short __cdecl Sim_GetProgress(void) {
     SIM_ENTER("GetProgress");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().scan) return kNotInitialised;
     return static_cast<short>(progress.load());
 }
 
 short __cdecl Sim_SetContinueScan(int proceedScan) {
     SIM_ENTER("SetContinueScan", proceedScan);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().scan) return kNotInitialised;
     // Outside a scan there is nothing to give up: the next scan proceeds.
     if (scanning) proceed = proceedScan != 0;
@@ -255,7 +255,7 @@ short __cdecl Sim_SetContinueScan(int proceedScan) {
 
 short __cdecl Sim_GetPressedButton(void) {
     SIM_ENTER("GetPressedButton");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (short failure = Unavailable()) return failure;
     std::deque<int>& presses = TheDevice().presses;
     if (presses.empty()) return 0;
@@ -265,54 +265,54 @@ short __cdecl Sim_GetPressedButton(void) {
 }
 
 SIM_API void __cdecl SimSetScannerModel(int model) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     TheDevice().model = model;
 }
 
 SIM_API void __cdecl SimSetScanDuration(int milliseconds) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     TheDevice().scanDurationMs = std::max(0, milliseconds);
 }
 
 SIM_API void __cdecl SimSetDeviceFault(int fault) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     TheDevice().fault = fault;
 }
 
 SIM_API void __cdecl SimSetIgnoreCancel(int ignore) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     TheDevice().ignoreCancel = ignore != 0;
 }
 
 SIM_API void __cdecl SimTrayPut(const char* sample) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (sample && *sample) TheDevice().tray.push_back(sample);
 }
 
 SIM_API void __cdecl SimTrayClear(void) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     TheDevice().tray.clear();
 }
 
 SIM_API int __cdecl SimTraySize(void) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return static_cast<int>(TheDevice().tray.size());
 }
 
 SIM_API void __cdecl SimPressButton(int button) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     TheDevice().presses.push_back(button);
 }
 
 SIM_API int __cdecl SimScanning(void) { return scanning ? 1 : 0; }
 
 SIM_API int __cdecl SimCalibrated(void) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return TheDevice().calibrated ? 1 : 0;
 }
 
 SIM_API int __cdecl SimWorkingImage(int* width, int* height, char* sample, int sampleSize) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     const WorkingImage& working = Working();
     if (width) *width = working.image.width;
     if (height) *height = working.image.height;
@@ -321,7 +321,7 @@ SIM_API int __cdecl SimWorkingImage(int* width, int* height, char* sample, int s
 }
 
 SIM_API int __cdecl SimWorkingPixel(int x, int y) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     const Image& image = Working().image;
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return -1;
     const std::uint8_t* pixel = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];

@@ -86,13 +86,13 @@ short Save(const Image& image, const char* destination) {
 }  // namespace
 
 int sim::JpegQuality() {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return jpegQuality;
 }
 
 short __cdecl Sim_SetJpgQuality(short quality) {
     SIM_ENTER("SetJpgQuality", quality);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().image) return kNotInitialised;
     if (quality < 10 || quality > 100) return kBadParameter;
     jpegQuality = quality;
@@ -101,7 +101,7 @@ short __cdecl Sim_SetJpgQuality(short quality) {
 
 short __cdecl Sim_LoadRotateSave(const char* source, short rotation, int toClipboard, const char* destination) {
     SIM_ENTER("LoadRotateSave", source, rotation, toClipboard, destination);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().image) return kNotInitialised;
     if (rotation < 0 || rotation > 3) return kBadAngle;
     if (toClipboard != 0 && toClipboard != 1) return kBadParameter;
@@ -130,7 +130,7 @@ short __cdecl Sim_LoadRotateSave(const char* source, short rotation, int toClipb
 // The two options are reserved and must be 0.
 short __cdecl Sim_ConvertImgFormat(const char* source, int option1, int option2, const char* destination) {
     SIM_ENTER("ConvertImgFormat", source, option1, option2, destination);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().image) return kNotInitialised;
     if (option1 != 0 || option2 != 0) return kBadParameter;
     if (!Named(destination)) return kBadDestination;

@@ -125,7 +125,7 @@ short CardInWorkingImage(const char* image, short stateId, std::optional<Sample>
 // Faces and signatures of cards, in the format of the destination's name.
 short WriteCardPart(const char* image, const char* destination, short stateId,
                     std::optional<Rect> Sample::*part) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().id) return kNotStarted;
     if (!Named(destination)) return kBadDestination;
     std::optional<Sample> sample;
@@ -143,7 +143,7 @@ short WriteCardPart(const char* image, const char* destination, short stateId,
 
 short __cdecl Sim_SetRegion(short regionId) {
     SIM_ENTER("SetRegion", regionId);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().id) return kNotStarted;
     if (!RegionExists(regionId)) {
         The().region.reset();
@@ -157,7 +157,7 @@ short __cdecl Sim_SetRegion(short regionId) {
 // an unsupported state is found too (ProcessState then refuses it).
 short __cdecl Sim_DetectStateEx(const char* image, short* reserved) {
     SIM_ENTER("DetectStateEx", image, reserved);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().id) return kNotStarted;
     if (Named(image)) return kOpenFailed;
     if (!The().region) return kNoRegion;
@@ -171,7 +171,7 @@ short __cdecl Sim_DetectStateEx(const char* image, short* reserved) {
 
 short __cdecl Sim_ProcessState(const char* image, short stateId, int option) {
     SIM_ENTER("ProcessState", image, stateId, option);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().id) return kNotStarted;
     The().card.reset();
     if (!The().region) return kNoRegion;
@@ -183,7 +183,7 @@ short __cdecl Sim_ProcessState(const char* image, short stateId, int option) {
 
 short __cdecl Sim_ProcessPassport(const char* image, int option) {
     SIM_ENTER("ProcessPassport", image, option);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().passport) return kNotStarted;
     The().passport.reset();
     if (Named(image)) return kOpenFailed;
@@ -200,14 +200,14 @@ short __cdecl Sim_ProcessPassport(const char* image, int option) {
 
 short __cdecl Sim_GetField(short index, char* text) {
     SIM_ENTER("GetField", index, text);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().id) return kNotStarted;
     return ReadField(The().card ? &*The().card : nullptr, index, text, kCardDates, kDayMonthYear);
 }
 
 short __cdecl Sim_GetPassportField(short index, char* text) {
     SIM_ENTER("GetPassportField", index, text);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().passport) return kNotStarted;
     return ReadField(The().passport ? &The().passport->fields : nullptr, index, text, kPassportDates,
                      The().datesFormat);
@@ -226,7 +226,7 @@ short __cdecl Sim_GetSignature(const char* image, const char* destination, short
 // The face of the last passport recognised, as a BMP file whatever the name.
 short __cdecl Sim_GetPassportFace(const char* destination) {
     SIM_ENTER("GetPassportFace", destination);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().passport) return kNotStarted;
     if (!Named(destination)) return kPassportBadParameter;
     const std::optional<PassportRead>& passport = The().passport;
@@ -240,14 +240,14 @@ short __cdecl Sim_GetPassportFace(const char* destination) {
 
 short __cdecl Sim_SetDatesFormat(short format) {
     SIM_ENTER("SetDatesFormat", format);
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (format < 0 || format >= kDateFormats) return kBadParameter;
     The().datesFormat = format;
     return kOk;
 }
 
 SIM_API void __cdecl SimSetCardField(int index, const char* text) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (text)
         The().cardFields[index] = text;
     else
@@ -255,7 +255,7 @@ SIM_API void __cdecl SimSetCardField(int index, const char* text) {
 }
 
 SIM_API void __cdecl SimSetPassportField(int index, const char* text) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (text)
         The().passportFields[index] = text;
     else
@@ -273,6 +273,6 @@ short __cdecl Sim_GetRegionByCountry(short countryId) {
 }
 
 SIM_API void __cdecl SimSetUnterminatedFields(int unterminated) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     The().unterminatedFields = unterminated != 0;
 }

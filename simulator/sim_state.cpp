@@ -81,8 +81,8 @@ std::string FormatArgument(short* pointer) { return pointer ? "pointer" : "null"
 std::string FormatArgument(int value) { return std::to_string(value); }
 std::string FormatArgument(short value) { return std::to_string(value); }
 
-std::recursive_mutex& Lock() {
-    static std::recursive_mutex mutex;
+CriticalSection& Lock() {
+    static CriticalSection mutex;
     return mutex;
 }
 
@@ -104,7 +104,7 @@ CallTimer::~CallTimer() {
 }
 
 std::optional<short> RecordCall(const char* function, const std::string& arguments) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Core& core = Initialised();
     core.log.push_back({function, arguments, GetCurrentThreadId()});
     auto found = core.scripts.find(function);
@@ -155,44 +155,44 @@ OnReset::OnReset(std::function<void()> hook) { ResetHooks().push_back(std::move(
 using namespace sim;
 
 SIM_API void __cdecl SimReset(void) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     ResetAll();
 }
 
 SIM_API void __cdecl SimSetResult(const char* function, int result) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Script& script = Initialised().scripts[function];
     script.always = static_cast<short>(result);
     script.queued.clear();
 }
 
 SIM_API void __cdecl SimQueueResults(const char* function, const int* results, int count) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Script& script = Initialised().scripts[function];
     for (int i = 0; i < count; ++i) script.queued.push_back(static_cast<short>(results[i]));
 }
 
 SIM_API void __cdecl SimClearResult(const char* function) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Initialised().scripts.erase(function);
 }
 
 SIM_API int __cdecl SimCallCount(const char* function) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     int count = 0;
     for (const Call& call : Initialised().log) count += call.function == function;
     return count;
 }
 
 SIM_API int __cdecl SimLogSize(void) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     return static_cast<int>(Initialised().log.size());
 }
 
 SIM_API int __cdecl SimLogEntry(int index, char* function, int functionSize,
                                 char* arguments, int argumentsSize,
                                 unsigned long* threadId) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     const auto& log = Initialised().log;
     if (index < 0 || index >= static_cast<int>(log.size())) return 0;
     const Call& call = log[index];
@@ -203,12 +203,12 @@ SIM_API int __cdecl SimLogEntry(int index, char* function, int functionSize,
 }
 
 SIM_API void __cdecl SimClearLog(void) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Initialised().log.clear();
 }
 
 SIM_API void __cdecl SimRequireInitString(const char* initString) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     Initialised().requiredInitString = initString ? initString : "";
 }
 

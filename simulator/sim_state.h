@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/critical_section.h"
+
 namespace sim {
 
 // Formats one argument for the call log.
@@ -48,7 +50,7 @@ private:
         return *scripted
 
 // Guards all simulator state; the scan thread shares it with the UI thread.
-std::recursive_mutex& Lock();
+CriticalSection& Lock();
 
 // Which libraries are started.
 struct Libraries {

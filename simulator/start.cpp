@@ -15,7 +15,7 @@ constexpr short kIdBadParameter = -3;     // recognition table: wrong parameter
 constexpr short kNotInitialised = -18;
 
 short Start(bool& started, const char* initString, short refusal) {
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!InitStringAccepted(initString)) return refusal;
     started = true;
     return kScanOk;
@@ -34,7 +34,7 @@ short __cdecl Sim_SetScanDbgFlag(int flag) {
 
 short __cdecl Sim_UnInitScanLib(void) {
     SIM_ENTER("UnInitScanLib");
-    std::lock_guard<std::recursive_mutex> guard(Lock());
+    std::lock_guard<CriticalSection> guard(Lock());
     if (!Started().scan) return kNotInitialised;
     Started().scan = false;
     Working() = WorkingImage{};

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "quorvin.h"
@@ -158,9 +157,16 @@ BOOL CALLBACK FindBoxText(HWND child, LPARAM param) {
     return TRUE;
 }
 
+struct ClerkTask {
+    const Options& options;
+    bool wantFace;
+    DWORD mainThread;
+};
+
 // Plays the clerk: answers message boxes, and closes the scan window once
 // the document image (and the face, when the sample has one) is on disk.
-void Clerk(const Options& options, bool wantFace, DWORD mainThread) {
+DWORD WINAPI Clerk(void* param) {
+    const auto& [options, wantFace, mainThread] = *static_cast<const ClerkTask*>(param);
     DWORD start = GetTickCount();
     DWORD settledSince = 0;
     std::vector<HWND> answered;
@@ -185,11 +191,12 @@ void Clerk(const Options& options, bool wantFace, DWORD mainThread) {
             PostMessageW(found.scanWindow, WM_CLOSE, 0, 0);
             settledSince = GetTickCount();
         }
-        if (outcome.eventRaised) return;
+        if (outcome.eventRaised) return 0;
         Sleep(100);
     }
     std::printf("Timed out after %d s\n", options.timeoutSeconds);
     PostThreadMessageW(mainThread, WM_QUIT, 1, 0);
+    return 0;
 }
 
 void UseDemoSettings() {
@@ -234,12 +241,14 @@ int main(int argc, char** argv) {
 
     bool wantFace = options.sample.find("noface") == std::string::npos &&
                     options.sample.find("back") == std::string::npos;
-    std::thread clerk(Clerk, std::cref(options), wantFace, GetCurrentThreadId());
+    ClerkTask task{options, wantFace, GetCurrentThreadId()};
+    HANDLE clerk = CreateThread(nullptr, 0, Clerk, &task, 0, nullptr);
     MSG message;
     int quitCode = 0;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     quitCode = static_cast<int>(message.wParam);
-    clerk.join();
+    WaitForSingleObject(clerk, INFINITE);
+    CloseHandle(clerk);
 
     for (const std::wstring& text : outcome.messages)
         std::printf("Message shown: %s\n", Printable(text).c_str());

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_export.h"
 #include "tests/support/quorvin_host.h"
+#include "tests/support/thread.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -299,7 +299,7 @@ TEST_F(AboutWindow, UnloadOnAnotherThreadLeavesTheWindowHarmless) {
     std::vector<HWND> windows = {about};
     for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_CHILD))
         windows.push_back(child);
-    std::thread unloader([&] { host.Unload(); });
+    Thread unloader([&] { host.Unload(); });
     unloader.join();
     ASSERT_EQ(GetModuleHandleW(L"QuorvinDLL.dll"), nullptr);
     // The window stays with this thread; none of its messages may reach the

@@ -1,7 +1,7 @@
 // A host that loads, initialises and unloads the library over and over keeps
 // nothing of it: after the first 50 cycles have warmed the process up,
-// memory, handles, threads, windows and GDI objects grow no more than they
-// do for a DLL that holds only the same C++ runtime.
+// memory, TLS slots, threads and windows stay flat. So they do for a DLL
+// that holds only the same C++ runtime and throws on every call.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -60,6 +60,9 @@ void LoadInitialiseUnload() {
 void LoadUnloadRuntimeAlone() {
     HMODULE module = LoadLibraryW(L"runtime_baseline.dll");
     ASSERT_NE(module, nullptr) << GetLastError();
+    auto length = reinterpret_cast<int (*)()>(GetProcAddress(module, "RuntimeBaselineLength"));
+    ASSERT_NE(length, nullptr);
+    EXPECT_GT(length(), 0);
     FreeLibrary(module);
 }
 
@@ -70,20 +73,28 @@ TEST(LoadCycles, TwoHundredLoadsInitialisationsAndUnloadsKeepNothingOfTheLibrary
     MessageBoxWatcher boxes;
     const Growth library = GrowthOverCycles("library", LoadInitialiseUnload);
     const Growth runtime = GrowthOverCycles("runtime alone", LoadUnloadRuntimeAlone);
-    std::printf("growth over cycles %d to %d: library %lld KB, %d handles, %d TLS slots; runtime "
-                "alone %lld KB, %d handles, %d TLS slots\n",
-                kWarmUpCycles, kCycles, library.committedBytes / 1024, library.handles,
-                library.tlsSlots, runtime.committedBytes / 1024, runtime.handles, runtime.tlsSlots);
-
-    // 150 cycles that each kept as little as 2 KB more would exceed it. The
-    // commit charge is not compared: Wine answers the resident memory, which
-    // also grows as the runtime's leftovers are touched.
-    const long long kMemorySlack = 256 * 1024;
-    EXPECT_LE(library.committedBytes, runtime.committedBytes + kMemorySlack);
-    EXPECT_LE(library.handles, runtime.handles + 2);
-    EXPECT_LE(library.threads, 0);
-    EXPECT_LE(library.windows, 0);
-    EXPECT_LE(library.gdiObjects, 2);
-    EXPECT_LE(library.tlsSlots, runtime.tlsSlots);
+    // Two locks of the runtime's C part make their semaphores out of reach:
+    // the unwinder's, at load, and that of thread-local storage, on the first
+    // exception. One semaphore a load stays of each.
+    struct Row {
+        const char* name;
+        Growth growth;
+        int semaphoresPerLoad;
+    };
+    for (const auto& [name, growth, semaphoresPerLoad] :
+         {Row{"library", library, 1}, Row{"runtime alone", runtime, 2}}) {
+        SCOPED_TRACE(name);
+        std::printf("growth over cycles %d to %d, %s: %lld KB, %d handles, %d TLS slots\n",
+                    kWarmUpCycles, kCycles, name, growth.committedBytes / 1024, growth.handles,
+                    growth.tlsSlots);
+        // 150 cycles that each kept as little as 1 KB would exceed it. The
+        // commit charge is not compared: Wine answers the resident memory.
+        EXPECT_LE(growth.committedBytes, 128 * 1024);
+        EXPECT_LE(growth.handles, semaphoresPerLoad * (kCycles - kWarmUpCycles));
+        EXPECT_LE(growth.threads, 0);
+        EXPECT_LE(growth.windows, 0);
+        EXPECT_LE(growth.gdiObjects, 2);
+        EXPECT_LE(growth.tlsSlots, 0);
+    }
     EXPECT_TRUE(boxes.Seen().empty());
 }

@@ -79,24 +79,24 @@ const SystemIcons& kIconsAtStart = Icons();
 
 MessageBoxWatcher::~MessageBoxWatcher() {
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        std::lock_guard<CriticalSection> guard(mutex_);
         stop_ = true;
     }
     thread_.join();
 }
 
 void MessageBoxWatcher::Answer(std::initializer_list<int> buttons) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<CriticalSection> guard(mutex_);
     answers_.insert(answers_.end(), buttons);
 }
 
 std::vector<SeenMessageBox> MessageBoxWatcher::Seen() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<CriticalSection> guard(mutex_);
     return seen_;
 }
 
 void MessageBoxWatcher::Clear() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<CriticalSection> guard(mutex_);
     seen_.clear();
 }
 
@@ -104,7 +104,7 @@ bool MessageBoxWatcher::WaitFor(size_t count, DWORD timeoutMs) {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
         {
-            std::lock_guard<std::mutex> guard(mutex_);
+            std::lock_guard<CriticalSection> guard(mutex_);
             if (seen_.size() >= count) return true;
         }
         Sleep(10);
@@ -115,11 +115,11 @@ bool MessageBoxWatcher::WaitFor(size_t count, DWORD timeoutMs) {
 void MessageBoxWatcher::Watch() {
     for (;;) {
         {
-            std::lock_guard<std::mutex> guard(mutex_);
+            std::lock_guard<CriticalSection> guard(mutex_);
             if (stop_) return;
         }
         {
-            std::lock_guard<std::mutex> guard(mutex_);
+            std::lock_guard<CriticalSection> guard(mutex_);
             handled_.erase(std::remove_if(handled_.begin(), handled_.end(),
                                           [](HWND box) { return !IsWindow(box); }),
                            handled_.end());
@@ -132,7 +132,7 @@ void MessageBoxWatcher::Watch() {
 }
 
 void MessageBoxWatcher::Handle(HWND box) {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<CriticalSection> guard(mutex_);
     if (std::find(handled_.begin(), handled_.end(), box) != handled_.end()) return;
     BoxParts parts;
     EnumChildWindows(box, CollectPart, reinterpret_cast<LPARAM>(&parts));

@@ -6,8 +6,10 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/thread.h"
+#include "toolkit/critical_section.h"
 
 struct SeenMessageBox {
     std::wstring caption;
@@ -37,10 +39,10 @@ private:
     void Watch();
     void Handle(HWND box);
 
-    std::mutex mutex_;
+    CriticalSection mutex_;
     std::vector<SeenMessageBox> seen_;
     std::vector<HWND> handled_;
     std::deque<int> answers_;
     bool stop_ = false;
-    std::thread thread_;
+    Thread thread_;
 };

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
+#include "tests/support/thread.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -29,7 +29,7 @@ void DriveModalExport(const std::function<void()>& showModal, const std::wstring
                       const std::function<void(HWND window)>& drive) {
     std::atomic<bool> returned{false};
     const DWORD uiThread = GetCurrentThreadId();
-    std::thread driver([&] {
+    Thread driver([&] {
         if (HWND window = ui::WaitForWindow(caption))
             drive(window);
         else

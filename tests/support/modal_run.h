@@ -11,8 +11,8 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
+#include "tests/support/thread.h"
 #include "tests/support/ui_driver.h"
 
 // Returns the form's modal result.
@@ -21,7 +21,7 @@ int RunModal(Form& form, const std::function<void(HWND window)>& drive) {
     std::atomic<bool> finished{false};
     HWND window = form.Handle();
     std::wstring caption = form.Caption();
-    std::thread driver([&] {
+    Thread driver([&] {
         if (ui::WaitForWindow(caption)) drive(window);
         form.AllowClose();
         while (!finished) {

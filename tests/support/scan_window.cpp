@@ -1,4 +1,5 @@
 #include "tests/support/scan_window.h"
+#include "tests/support/thread.h"
 
 #include <commctrl.h>
 
@@ -68,7 +69,7 @@ bool DriveScanWindow(const std::function<void()>& open,
                      const std::function<void(ScanWindow& window)>& drive) {
     std::atomic<bool> finished{false};
     std::atomic<bool> appeared{false};
-    std::thread driver([&] {
+    Thread driver([&] {
         HWND handle = ui::WaitForWindow(kScanWindowCaption, 20000);
         if (!handle) return;
         appeared = true;

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
+#include "tests/support/thread.h"
 #include "tests/support/ui_driver.h"
 
 constexpr wchar_t kScanWindowCaption[] = L"Quorvin v1.1";
@@ -71,5 +71,5 @@ public:
 private:
     std::atomic<bool> stop_{false};
     std::atomic<int> closed_{0};
-    std::thread thread_;
+    Thread thread_;
 };

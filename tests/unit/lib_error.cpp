@@ -6,6 +6,7 @@
 #include "api/application.h"
 #include "api/lib_error.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/thread.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(LibError, ShowsAnErrorBoxCaptionedWithTheTitleAndOwnedByOwner) {
 TEST(LibError, BoxFromAThreadWithoutWindowsHasNoOwner) {
     MessageBoxWatcher boxes;
     TLibError errors;
-    std::thread([&] { errors.ShowScanError(-8); }).join();
+    Thread([&] { errors.ShowScanError(-8); }).join();
     auto seen = boxes.Seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].owner, nullptr);

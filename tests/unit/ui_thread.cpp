@@ -7,12 +7,12 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "scan/message_window.h"
 #include "scan/ui_thread.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/thread.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(UiThread, SendIsCarriedOutInsideAModalBoxAndWaitsForIt) {
     const DWORD uiThread = GetCurrentThreadId();
     DWORD ranOn = 0;
     bool boxWasOpen = false, doneWhenSendReturned = false;
-    std::thread worker([&] {
+    Thread worker([&] {
         HWND box = nullptr;
         while (!(box = FindOwnMessageBox(L"Send test"))) Sleep(10);
         bool done = false;
@@ -59,7 +59,7 @@ TEST(UiThread, PostedWorkRunsInOrderAndBeforeWorkSentAfterIt) {
     TUiThread ui;
     std::vector<std::string> order;  // written on the UI thread only
     std::atomic<bool> posted{false}, sent{false};
-    std::thread worker([&] {
+    Thread worker([&] {
         ui.Post([&] { order.push_back("posted 1"); });
         ui.Post([&] { order.push_back("posted 2"); });
         posted = true;
@@ -80,7 +80,7 @@ TEST(UiThread, WorkStillQueuedWhenItIsDestroyedIsDroppedAndReleased) {
     auto ui = std::make_unique<TUiThread>();
     auto token = std::make_shared<int>(0);
     bool ran = false;
-    std::thread worker([&, token] { ui->Post([&ran, token] { ran = true; }); });
+    Thread worker([&, token] { ui->Post([&ran, token] { ran = true; }); });
     worker.join();
     ui.reset();
     PumpMessagesFor(50);
@@ -102,7 +102,7 @@ TEST(MessageWindow, ReleasedOnAnotherThreadItNoLongerReachesItsHandler) {
     PumpMessagesFor(0);
     ASSERT_EQ(counter.messages, 1);
 
-    std::thread([window] { delete window; }).join();
+    Thread([window] { delete window; }).join();
     EXPECT_TRUE(IsWindow(handle)) << "a window stays with the thread that made it";
     PostMessageW(handle, WM_APP, 0, 0);
     SetTimer(handle, 1, 10, nullptr);
