@@ -1,6 +1,7 @@
 #include "toolkit/graphics.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 // Only the decoders the pictures need, private to this file.
 #pragma GCC diagnostic push
@@ -76,6 +77,24 @@ HBITMAP CreatePixels(int width, int height, std::uint32_t** bits) {
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
     *bits = static_cast<std::uint32_t*>(memory);
     return bitmap;
+}
+
+// Where the pixels of a packed device-independent bitmap of `size` bytes
+// begin; 0 when its header is unusable or the pixels would run past the end.
+size_t PackedDibBitsOffset(const BITMAPINFOHEADER& header, SIZE_T size) {
+    if (size < sizeof header || header.biSize < sizeof header || header.biSize > size) return 0;
+    if (header.biWidth <= 0 || header.biHeight == 0 || header.biPlanes != 1) return 0;
+    const bool masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof header;
+    const size_t colours = header.biClrUsed   ? header.biClrUsed
+                           : header.biBitCount <= 8 ? size_t(1) << header.biBitCount
+                                                    : 0;
+    if (colours > 256) return 0;
+    const size_t offset = header.biSize + (colours + (masks ? 3 : 0)) * sizeof(RGBQUAD);
+    const bool packed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
+    const size_t stride = (size_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const size_t pixels = packed ? stride * size_t(std::abs(header.biHeight)) : header.biSizeImage;
+    if (pixels == 0 || offset > size || pixels > size - offset) return 0;
+    return offset;
 }
 
 std::vector<unsigned char> ReadFile(const std::wstring& file) {
@@ -175,13 +194,45 @@ bool TPicture::LoadFromFile(const std::wstring& file) {
     return !Empty();
 }
 
+// The device-independent form first: Wine keeps a 1 KB buffer of every
+// GetClipboardData that its clipboard cache answers, and it always answers
+// so for a bitmap it made from the device-independent form.
 bool TPicture::LoadFromClipboard() {
     if (!OpenClipboard(nullptr)) return false;
     bool loaded = false;
-    if (IsClipboardFormatAvailable(CF_BITMAP))
+    if (IsClipboardFormatAvailable(CF_DIB))
+        loaded = AssignDib(GetClipboardData(CF_DIB));
+    else if (IsClipboardFormatAvailable(CF_BITMAP))
         loaded = Assign(static_cast<HBITMAP>(GetClipboardData(CF_BITMAP)));
     CloseClipboard();
     return loaded;
+}
+
+bool TPicture::AssignDib(HGLOBAL dib) {
+    const SIZE_T size = dib ? GlobalSize(dib) : 0;
+    auto* info = static_cast<const BITMAPINFO*>(dib ? GlobalLock(dib) : nullptr);
+    if (!info) return false;
+    const size_t offset = PackedDibBitsOffset(info->bmiHeader, size);
+    bool assigned = false;
+    if (offset) {
+        const int width = info->bmiHeader.biWidth;
+        const int height = std::abs(info->bmiHeader.biHeight);
+        std::uint32_t* bits = nullptr;
+        HBITMAP bitmap = CreatePixels(width, height, &bits);
+        HDC screen = GetDC(nullptr);
+        assigned = bitmap && SetDIBits(screen, bitmap, 0, height,
+                                       reinterpret_cast<const BYTE*>(info) + offset, info,
+                                       DIB_RGB_COLORS) == height;
+        ReleaseDC(nullptr, screen);
+        if (assigned) {
+            for (int i = 0; i < width * height; ++i) bits[i] |= 0xFF000000u;
+            Adopt(bitmap, bits, width, height);
+        } else if (bitmap) {
+            DeleteObject(bitmap);
+        }
+    }
+    GlobalUnlock(dib);
+    return assigned;
 }
 
 TColor TPicture::Pixel(int x, int y) const {

@@ -95,6 +95,8 @@ public:
     bool LoadFromClipboard();
     // A copy of any bitmap; the caller keeps its own.
     bool Assign(HBITMAP bitmap);
+    // A copy of a packed device-independent bitmap in global memory.
+    bool AssignDib(HGLOBAL dib);
     // Premultiplied BGRA pixels, top row first.
     void AssignPixels(int width, int height, std::vector<std::uint32_t> pixels);
     void Clear();

@@ -379,6 +379,51 @@ TEST(ToolkitControls, PicturesLoadFromFilesAndTheClipboard) {
     EXPECT_EQ(form.imgId.Picture().Width(), 30);
 }
 
+// A packed 24-bit bitmap, bottom row first, left half red and right half
+// blue, in a block that holds only `size` of its bytes (all when 0).
+HGLOBAL PackedDib(int width, int height, size_t size = 0) {
+    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+    const size_t whole = sizeof(BITMAPINFOHEADER) + stride * height;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : whole);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(memory));
+    header->biSize = sizeof *header;
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+    for (int y = 0; !size && y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned char* pixel = reinterpret_cast<unsigned char*>(header + 1) + y * stride + x * 3;
+            pixel[x < width / 2 ? 2 : 0] = 0xFF;  // BGR
+        }
+    GlobalUnlock(memory);
+    return memory;
+}
+
+void PutOnClipboard(HGLOBAL dib) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, dib);
+    CloseClipboard();
+}
+
+TEST(ToolkitControls, PicturesLoadTheDeviceIndependentBitmapOfTheClipboard) {
+    TControlsForm form;
+    PutOnClipboard(PackedDib(31, 7));
+    ASSERT_TRUE(form.imgId.LoadFromClipboard());
+    const tk::TPicture& picture = form.imgId.Picture();
+    EXPECT_EQ(picture.Width(), 31);
+    EXPECT_EQ(picture.Height(), 7);
+    EXPECT_EQ(picture.Pixel(0, 0), tk::Rgb(255, 0, 0));
+    EXPECT_EQ(picture.Pixel(30, 6), tk::Rgb(0, 0, 255));
+
+    // Pixels that would run past the end of the block are not read.
+    PutOnClipboard(PackedDib(31, 7, sizeof(BITMAPINFOHEADER) + 10));
+    EXPECT_FALSE(form.imgId.LoadFromClipboard());
+    EXPECT_EQ(picture.Width(), 31) << "a failed load keeps the picture";
+}
+
 // A borderless window cut to the shape of its artwork.
 class TShapedForm : public tk::TForm {
 public:
