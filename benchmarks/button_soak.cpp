@@ -12,46 +12,13 @@
 #include <cstdlib>
 
 #include "benchmarks/bench_support.h"
-#include "simulator/sim_control.h"
-#include "tests/support/environment.h"
-#include "tests/support/message_boxes.h"
-#include "tests/support/message_pump.h"
+#include "benchmarks/button_cycle.h"
 #include "tests/support/process_counters.h"
-#include "tests/support/quorvin_host.h"
-#include "tests/support/scan_window.h"
 
 namespace {
 
 constexpr const char* kBenchmark = "button_soak";
 constexpr int kWarmUpCycles = 50;
-
-int gAfterScanEvents = 0;
-void __attribute__((regparm(2))) OnAfterScan(void*, void*) { ++gAfterScanEvents; }
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
-}
-
-// One press, up to the host's event; false when a step did not happen.
-bool PressCycle(QuorvinHost& host) {
-    SimTrayPut("es_id_front");
-    const int events = gAfterScanEvents;
-    const int signatures = SimCallCount("GetSignature");
-    bool settled = false;
-    bool appeared = DriveScanWindow(
-        [&] {
-            SimPressButton(1);
-            PumpMessagesUntil([&] { return gAfterScanEvents > events; }, 30000);
-        },
-        [&](ScanWindow& window) {
-            settled = window.WaitUntilSettled([&] { return SimCallCount("GetSignature") > signatures; });
-            window.Leave();
-        });
-    return appeared && settled && gAfterScanEvents == events + 1 && host.IDGetData() != nullptr;
-}
 
 // USER objects as Windows counts them; Wine answers 0.
 int UserObjects() { return static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)); }
@@ -87,27 +54,16 @@ int main(int argc, char** argv) {
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
     if (cycles < 1) return 2;
     CreateHostWindow();
-    ResetEnvironment();
-    WriteSetting("Process", "GetFace", "1");
-    WriteSetting("Process", "GetSignature", "1");
-    WriteSetting("Process", "AutoDetectState", "1");
-    MessageBoxWatcher boxes;
-    QuorvinHost host;
-    host.IDInitSystem(nullptr);
-    host.IDSetAfterScanEvent(reinterpret_cast<void*>(&OnAfterScan), nullptr);
-    host.IDSetNombreBaseImg("soak");
-    host.IDStartMonitorizarSucesos();
-    SimSetScanDuration(0);
+    ButtonHost host("soak");
 
     ProcessCounters warm;
     const double start = NowMs();
     for (int cycle = 1; cycle <= cycles; ++cycle) {
-        if (!PressCycle(host)) {
+        ButtonCycle moments;
+        if (!host.PressCycle(moments)) {
             std::fprintf(stderr, "%s: cycle %d did not complete\n", kBenchmark, cycle);
             return 1;
         }
-        // The simulator logs every call: not the library's memory.
-        SimClearLog();
         if (cycle == 1 || cycle == kWarmUpCycles || cycle == 500 || cycle == cycles) {
             ProcessCounters now = ProcessCounters::Sample();
             Print(cycle, now);
@@ -116,8 +72,7 @@ int main(int argc, char** argv) {
         }
     }
     Report(kBenchmark, "wall time per cycle", (NowMs() - start) / cycles, "ms");
-    host.IDStopMonitorizarSucesos();
-    if (!boxes.Seen().empty()) {
+    if (host.MessageBoxSeen()) {
         std::fprintf(stderr, "%s: a message box appeared; the figures are void\n", kBenchmark);
         return 1;
     }

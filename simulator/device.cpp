@@ -55,6 +55,7 @@ struct Device {
     bool calibrated = false;
     std::deque<std::string> tray;
     std::deque<int> presses;
+    double lastPressReportedMs = 0;
 };
 
 // Guarded by Lock(); the scan itself runs without it, sharing only these
@@ -92,6 +93,13 @@ OnReset resetDevice([] {
     progress = 0;
     proceed = true;
 });
+
+double NowMs() {
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return now.QuadPart * 1000.0 / frequency.QuadPart;
+}
 
 // The state every device operation needs: started and connected.
 short Unavailable() {
@@ -261,6 +269,7 @@ short __cdecl Sim_GetPressedButton(void) {
     if (presses.empty()) return 0;
     short button = static_cast<short>(presses.front());
     presses.pop_front();
+    TheDevice().lastPressReportedMs = NowMs();
     return button;
 }
 
@@ -302,6 +311,11 @@ SIM_API int __cdecl SimTraySize(void) {
 SIM_API void __cdecl SimPressButton(int button) {
     std::lock_guard<CriticalSection> guard(Lock());
     TheDevice().presses.push_back(button);
+}
+
+SIM_API double __cdecl SimLastPressReportedMs(void) {
+    std::lock_guard<CriticalSection> guard(Lock());
+    return TheDevice().lastPressReportedMs;
 }
 
 SIM_API int __cdecl SimScanning(void) { return scanning ? 1 : 0; }

@@ -57,6 +57,9 @@ SIM_API void __cdecl SimTrayClear(void);
 SIM_API int __cdecl SimTraySize(void);
 // Queues a press for GetPressedButton, which reports each press once.
 SIM_API void __cdecl SimPressButton(int button);
+// When GetPressedButton last reported a press, in milliseconds of
+// QueryPerformanceCounter; 0 when none was reported since the last reset.
+SIM_API double __cdecl SimLastPressReportedMs(void);
 // 1 while a scan is inside ScanBmpFile.
 SIM_API int __cdecl SimScanning(void);
 // 1 once Calibrate has succeeded since the last reset.
@@ -83,3 +86,7 @@ SIM_API void __cdecl SimSetUnterminatedFields(int unterminated);
 // functions since it started, for benchmarks of the library's own time:
 // take the difference over what is measured.
 SIM_API double __cdecl SimVendorMilliseconds(void);
+// Milliseconds during which any thread was inside a simulated vendor
+// function since the simulator was loaded: calls that overlap on several
+// threads count once, so that it can be taken from a wall time.
+SIM_API double __cdecl SimVendorMillisecondsAllThreads(void);

@@ -95,12 +95,49 @@ long long Ticks() {
     QueryPerformanceCounter(&now);
     return now.QuadPart;
 }
+
+double TicksToMilliseconds(long long ticks) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return ticks * 1000.0 / frequency.QuadPart;
+}
+
+// Time during which some thread was inside a simulated function: calls
+// that overlap on several threads count once.
+struct AnyThreadInside {
+    CriticalSection lock;
+    int threads = 0;
+    long long since = 0;
+    long long ticks = 0;
+};
+AnyThreadInside& AnyInside() {
+    static AnyThreadInside inside;
+    return inside;
+}
+
+void ThreadEnters(long long now) {
+    AnyThreadInside& inside = AnyInside();
+    std::lock_guard<CriticalSection> guard(inside.lock);
+    if (inside.threads++ == 0) inside.since = now;
+}
+
+void ThreadLeaves(long long now) {
+    AnyThreadInside& inside = AnyInside();
+    std::lock_guard<CriticalSection> guard(inside.lock);
+    if (--inside.threads == 0) inside.ticks += now - inside.since;
+}
 }  // namespace
 
-CallTimer::CallTimer() : start_(timersRunning++ == 0 ? Ticks() : 0) {}
+CallTimer::CallTimer() : start_(timersRunning++ == 0 ? Ticks() : 0) {
+    if (timersRunning == 1) ThreadEnters(start_);
+}
 
 CallTimer::~CallTimer() {
-    if (--timersRunning == 0) ticksInside += Ticks() - start_;
+    if (--timersRunning == 0) {
+        const long long now = Ticks();
+        ticksInside += now - start_;
+        ThreadLeaves(now);
+    }
 }
 
 std::optional<short> RecordCall(const char* function, const std::string& arguments) {
@@ -213,7 +250,13 @@ SIM_API void __cdecl SimRequireInitString(const char* initString) {
 }
 
 SIM_API double __cdecl SimVendorMilliseconds(void) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return sim::ticksInside * 1000.0 / frequency.QuadPart;
+    return sim::TicksToMilliseconds(sim::ticksInside);
+}
+
+SIM_API double __cdecl SimVendorMillisecondsAllThreads(void) {
+    sim::AnyThreadInside& inside = sim::AnyInside();
+    std::lock_guard<CriticalSection> guard(inside.lock);
+    long long ticks = inside.ticks;
+    if (inside.threads > 0) ticks += sim::Ticks() - inside.since;
+    return sim::TicksToMilliseconds(ticks);
 }

@@ -29,7 +29,8 @@ std::string FormatArguments(Args... args) {
 std::optional<short> RecordCall(const char* function, const std::string& arguments);
 
 // Adds the time from its construction to its destruction to the calling
-// thread's time inside simulated functions (SimVendorMilliseconds); a timer
+// thread's time inside simulated functions (SimVendorMilliseconds) and to
+// the time any thread was inside (SimVendorMillisecondsAllThreads); a timer
 // inside another on the same thread adds nothing.
 class CallTimer {
 public:

@@ -1,0 +1,50 @@
+// The road of one document from the scanner's button: a host that has
+// started the library and monitors the buttons of a zero-latency simulated
+// scanner lays es_id_front in the tray and presses button 1; the library's
+// button poller opens the scan window, which scans, recognises and extracts
+// face and signature (GetFace, GetSignature and AutoDetectState on); a
+// driver thread closes the window once it has settled, and the host's
+// after-scan event ends the cycle.
+#pragma once
+#include "tests/support/message_boxes.h"
+#include "tests/support/quorvin_host.h"
+
+// A point in a cycle: wall time, the time any thread had spent inside the
+// simulated vendor functions, and the process CPU time, all in milliseconds.
+struct CycleMoment {
+    double wallMs = 0, vendorMs = 0, cpuMs = 0;
+    static CycleMoment Now();
+};
+
+// What one cycle saw. Wall times are those of NowMs().
+struct ButtonCycle {
+    CycleMoment pressed;             // the host pressed the button
+    double pressReportedMs = 0;      // the simulator reported it to the poller
+    double lastSeenBusyMs = 0;       // the driver last saw the window at work...
+    CycleMoment seenSettled;         // ...and then idle with every image written
+    CycleMoment closeClicked;        // the driver clicked Salir
+    CycleMoment afterScanEvent;      // the host's after-scan event began
+    double driverCpuMs = 0;          // CPU of the driver thread
+};
+
+class ButtonHost {
+public:
+    // Fresh environment and settings, library loaded and started, images
+    // named after `imageBaseName`, buttons monitored.
+    explicit ButtonHost(const char* imageBaseName);
+    ~ButtonHost();
+    ButtonHost(const ButtonHost&) = delete;
+    ButtonHost& operator=(const ButtonHost&) = delete;
+
+    // One press, up to the host's event; false when a step did not happen.
+    bool PressCycle(ButtonCycle& cycle);
+    bool MessageBoxSeen() { return !boxes_.Seen().empty(); }
+
+private:
+    struct Settings {
+        Settings();
+    };
+    Settings settings_;
+    MessageBoxWatcher boxes_;
+    QuorvinHost host_;
+};

@@ -1,0 +1,102 @@
+// The library's own time per document on a zero-latency simulated scanner:
+// from the press of button 1 to the host's after-scan event, less the parts
+// that are not the library's work, each measured apart:
+//   - the wait for the library's button poll (press until the simulator
+//     reported the press),
+//   - the time inside the simulated vendor functions, on any thread,
+//   - the user's wait, from the driver first seeing the window settled
+//     until its click on Salir.
+// The window's last steps before the driver saw it settled are bounded by
+// the driver's poll ("settle seen within"). Beside the wall time, the
+// process CPU time less the vendor time and the driver thread's CPU.
+//   bench_document_time.exe [documents]   (30 by default, after 2 warm-up)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "benchmarks/bench_support.h"
+#include "benchmarks/button_cycle.h"
+
+namespace {
+
+constexpr const char* kBenchmark = "document_time";
+constexpr int kWarmUpDocuments = 2;
+
+// One document's time, split up, in milliseconds.
+struct DocumentTime {
+    double total, pollWait, vendor, userWait, ownUntilSettled, ownAfterClose, settleSeenWithin,
+        ownCpu;
+    double Own() const { return ownUntilSettled + ownAfterClose; }
+};
+
+DocumentTime Split(const ButtonCycle& cycle) {
+    DocumentTime time;
+    time.total = cycle.afterScanEvent.wallMs - cycle.pressed.wallMs;
+    time.pollWait = cycle.pressReportedMs - cycle.pressed.wallMs;
+    time.userWait = cycle.closeClicked.wallMs - cycle.seenSettled.wallMs;
+    const double vendorUntilSettled = cycle.seenSettled.vendorMs - cycle.pressed.vendorMs;
+    const double vendorAfterClose = cycle.afterScanEvent.vendorMs - cycle.closeClicked.vendorMs;
+    time.vendor = vendorUntilSettled + vendorAfterClose;
+    time.ownUntilSettled = cycle.seenSettled.wallMs - cycle.pressReportedMs - vendorUntilSettled;
+    time.ownAfterClose = cycle.afterScanEvent.wallMs - cycle.closeClicked.wallMs - vendorAfterClose;
+    time.settleSeenWithin = cycle.seenSettled.wallMs - cycle.lastSeenBusyMs;
+    time.ownCpu = cycle.afterScanEvent.cpuMs - cycle.pressed.cpuMs - time.vendor - cycle.driverCpuMs;
+    return time;
+}
+
+void ReportSpread(const std::string& figure, const std::vector<DocumentTime>& documents,
+                  double (*part)(const DocumentTime&)) {
+    std::vector<double> values;
+    for (const DocumentTime& document : documents) values.push_back(part(document));
+    Report(kBenchmark, figure + ", median", Median(values), "ms");
+    Report(kBenchmark, figure + ", min", *std::min_element(values.begin(), values.end()), "ms");
+    Report(kBenchmark, figure + ", max", *std::max_element(values.begin(), values.end()), "ms");
+}
+
+void ReportAll(const std::vector<DocumentTime>& documents) {
+    Report(kBenchmark, "documents", static_cast<double>(documents.size()), "documents");
+    ReportSpread("button press to after-scan event", documents,
+                 [](const DocumentTime& d) { return d.total; });
+    ReportSpread("waiting for the button poll", documents,
+                 [](const DocumentTime& d) { return d.pollWait; });
+    ReportSpread("inside vendor functions", documents,
+                 [](const DocumentTime& d) { return d.vendor; });
+    ReportSpread("waiting for the user", documents,
+                 [](const DocumentTime& d) { return d.userWait; });
+    ReportSpread("library's own time", documents, [](const DocumentTime& d) { return d.Own(); });
+    ReportSpread("  of it, until the window settled", documents,
+                 [](const DocumentTime& d) { return d.ownUntilSettled; });
+    ReportSpread("  of it, from the close click", documents,
+                 [](const DocumentTime& d) { return d.ownAfterClose; });
+    ReportSpread("settle seen within", documents,
+                 [](const DocumentTime& d) { return d.settleSeenWithin; });
+    ReportSpread("process CPU less vendor and driver", documents,
+                 [](const DocumentTime& d) { return d.ownCpu; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int documents = argc > 1 ? std::atoi(argv[1]) : 30;
+    if (documents < 1) return 2;
+    CreateHostWindow();
+    ButtonHost host("doctime");
+    std::vector<DocumentTime> times;
+    for (int document = 1 - kWarmUpDocuments; document <= documents; ++document) {
+        ButtonCycle cycle;
+        if (!host.PressCycle(cycle)) {
+            std::fprintf(stderr, "%s: document %d did not complete\n", kBenchmark,
+                         document + kWarmUpDocuments);
+            return 1;
+        }
+        if (document > 0) times.push_back(Split(cycle));
+    }
+    if (host.MessageBoxSeen()) {
+        std::fprintf(stderr, "%s: a message box appeared; the figures are void\n", kBenchmark);
+        return 1;
+    }
+    ReportAll(times);
+    return 0;
+}
