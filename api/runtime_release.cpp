@@ -1,6 +1,7 @@
 // The runtime offers no release of its own for its TLS indexes and lock
-// semaphores, so the link wraps the two places where it makes them
-// (-Wl,--wrap, QuorvinDLL only) and this unit records what they return.
+// semaphores, so the link wraps the functions that make them (-Wl,--wrap,
+// quorvin_release_runtime_at_unload in CMakeLists.txt) and this unit
+// records what they make.
 #include "api/runtime_release.h"
 
 #include <windows.h>
@@ -16,6 +17,8 @@ int __real___mingwthr_key_dtor(DWORD key, void (*destructor)(void*));
 void __real___gthr_win32_mutex_init_function(__gthread_mutex_t* mutex);
 void __real___gthr_win32_recursive_mutex_init_function(__gthread_recursive_mutex_t* mutex);
 }
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;  // this DLL's image, from the linker
 
 namespace {
 
@@ -41,6 +44,15 @@ private:
     LONG count_ = 0;
 };
 
+// Only locks in the DLL's own static storage are recorded: they last until
+// the image is unmapped, so releasing them at unload never touches memory
+// that has been freed or handles that were closed with their lock.
+bool InThisImage(const void* address) {
+    MEMORY_BASIC_INFORMATION region;
+    return VirtualQuery(address, &region, sizeof region) == sizeof region &&
+           region.AllocationBase == &__ImageBase;
+}
+
 // Trivially constructed, so usable before any constructor of the DLL runs.
 Registry<DWORD> tlsIndexes;
 Registry<__gthread_mutex_t*> mutexes;
@@ -48,7 +60,8 @@ Registry<__gthread_recursive_mutex_t*> recursiveMutexes;
 
 }  // namespace
 
-// Every TLS index the runtime allocates with a destructor is registered here.
+// Every TLS index the runtime allocates with a destructor is registered here
+// (those of thread-local variables); the runtime never frees them itself.
 extern "C" int __wrap___mingwthr_key_dtor(DWORD key, void (*destructor)(void*)) {
     tlsIndexes.Add(key);
     return __real___mingwthr_key_dtor(key, destructor);
@@ -56,13 +69,13 @@ extern "C" int __wrap___mingwthr_key_dtor(DWORD key, void (*destructor)(void*)) 
 
 extern "C" void __wrap___gthr_win32_mutex_init_function(__gthread_mutex_t* mutex) {
     __real___gthr_win32_mutex_init_function(mutex);
-    mutexes.Add(mutex);
+    if (InThisImage(mutex)) mutexes.Add(mutex);
 }
 
 extern "C" void __wrap___gthr_win32_recursive_mutex_init_function(
     __gthread_recursive_mutex_t* mutex) {
     __real___gthr_win32_recursive_mutex_init_function(mutex);
-    recursiveMutexes.Add(mutex);
+    if (InThisImage(mutex)) recursiveMutexes.Add(mutex);
 }
 
 void ReleaseRuntime() {
