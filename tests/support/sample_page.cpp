@@ -6,8 +6,11 @@
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"  // only the PNG writer is used
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace {
 std::string SamplesFolder() {
