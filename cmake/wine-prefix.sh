@@ -24,3 +24,7 @@ if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -e "$fonts/sserife.fon
     ln -sf /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
 fi
 wineserver -p </dev/null >/dev/null 2>&1 || true
+# Start the prefix's services here, detached, should they not run yet: the
+# first program would start them itself, and they would hold its output
+# pipe open (and the test runner with it) for as long as they live.
+wineboot </dev/null >/dev/null 2>&1 || true
