@@ -94,13 +94,6 @@ OnReset resetDevice([] {
     proceed = true;
 });
 
-double NowMs() {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return now.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
 // The state every device operation needs: started and connected.
 short Unavailable() {
     if (!Started().scan) return kNotInitialised;

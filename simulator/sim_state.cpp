@@ -158,6 +158,8 @@ std::optional<short> RecordCall(const char* function, const std::string& argumen
 Libraries& Started() { return Initialised().started; }
 WorkingImage& Working() { return Initialised().working; }
 
+double NowMs() { return TicksToMilliseconds(Ticks()); }
+
 bool InitStringAccepted(const char* initString) {
     const std::string& required = Initialised().requiredInitString;
     return required.empty() || (initString && required == initString);

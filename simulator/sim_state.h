@@ -62,6 +62,9 @@ Libraries& Started();
 // Checks the initialisation string against the one configured.
 bool InitStringAccepted(const char* initString);
 
+// Milliseconds of QueryPerformanceCounter, the benchmarks' clock.
+double NowMs();
+
 // An RGB image, 3 bytes a pixel, rows top to bottom.
 struct Image {
     int width = 0, height = 0;
