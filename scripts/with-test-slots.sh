@@ -44,9 +44,12 @@ copy_prefix() {
 
 xvfb_pids=()
 cleanup() {
+    local stopping=()
     for ((i = 0; i < count; i++)); do
-        [ -d "$slots/slot$i/prefix" ] && stop_wineserver "$slots/slot$i/prefix"
+        stop_wineserver "$slots/slot$i/prefix" &
+        stopping+=($!)
     done
+    wait "${stopping[@]}"
     for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
