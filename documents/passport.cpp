@@ -4,15 +4,18 @@
 #include <iterator>
 
 #include "api/engine.h"
+#include "api/text.h"
 #include "api/lib_error.h"
 #include "config/config_merivox.h"
 #include "documents/field_rules.h"
 #include "documents/id_data.h"
+#include "scan/scanner.h"
 #include "vendor/vendor.h"
 
 namespace {
 
 constexpr short kRecognised = 1;
+constexpr short kRotated = 0;
 constexpr short kNoFace = -43;
 constexpr short kTurnedHalf = 2;  // the scanner delivers passports upside down
 constexpr short kDayMonthYear = 2;
@@ -44,7 +47,7 @@ bool TPassport::Detect(short, const std::string&, const std::string&) {
 }
 
 bool TPassport::Recognise() {
-    LoadRotateSave("", kTurnedHalf, 0, "");
+    TurnUpright();
     const short result = ProcessPassport("", 0);
     if (result != kRecognised) {
         Errors->ShowIdError(result);
@@ -56,6 +59,14 @@ bool TPassport::Recognise() {
     IdData->RegionId = GetRegionByCountry(IdData->CountryId);
     if (Settings().SaveImg) SaveDocumentImage("A", 0);
     return true;
+}
+
+// Once per scan: a second recognition of the same scan finds it upright.
+void TPassport::TurnUpright() {
+    TScanner* scanner = Engine ? Engine->Scanner : nullptr;
+    if (scanner && scanner->ImageTurned) return;
+    const bool turned = LoadRotateSave("", kTurnedHalf, 0, "") == kRotated;
+    if (scanner) scanner->ImageTurned = turned;
 }
 
 void TPassport::ExtractPassportFields() {
@@ -94,7 +105,7 @@ bool TPassport::ExtractFace() {
         if (result != kNoFace) Errors->ShowIdError(result);
         return false;
     }
-    if (Settings().IMGFormat == "BMP") return true;
+    if (SameText(Settings().IMGFormat, "BMP")) return true;  // "bmp" names the same file
     return ConvertImgFormat(bitmap.c_str(), 0, 0, face.c_str()) == 0;
 }
 
