@@ -1,7 +1,9 @@
-// Each scan window session as a front desk lives it, one guest after the
-// other: a session that recognises nothing leaves no record, not the last
-// guest's; and a host that stops or starts button monitoring while a press
-// or a scan has it paused finds it as it asked afterwards.
+// A front desk's day, one guest after the other: a session that recognises
+// nothing leaves no record, not the last guest's; a host that stops or
+// starts button monitoring while a press or a scan has it paused finds it
+// as it asked afterwards; a field the library fails to read stays empty;
+// a passport is read again in the same scan, and its face kept in a format
+// named in lower case.
 #include <windows.h>
 
 #define QUORVIN_NO_IMPORTS
@@ -47,7 +49,14 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-class ScanSessions : public testing::Test {
+void WriteSetting(const char* section, const char* key, const char* value) {
+    std::string folder = CommonAppDataFolder() + "\\Arvensa";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
+    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
+}
+
+class FrontDesk : public testing::Test {
 protected:
     void SetUp() override {
         ResetEnvironment();
@@ -56,6 +65,12 @@ protected:
         hostWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                      nullptr, nullptr);
         SetWindowLongPtrW(hostWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostWindowProc));
+        WriteSetting("Process", "GetFace", "1");
+        WriteSetting("Process", "AutoDetectState", "1");
+    }
+
+    // The library as the host starts it, with the settings written so far.
+    void Start() {
         host.IDInitSystem(nullptr);
         host.IDSetAfterScanEvent(reinterpret_cast<void*>(&OnAfterScan), nullptr);
         host.IDSetNombreBaseImg("guest");
@@ -64,12 +79,13 @@ protected:
 
     void TearDown() override { DestroyWindow(hostWindow); }
 
-    // Presses button 1 and works the window that opens until the event.
-    bool Press(const std::function<void(ScanWindow&)>& drive) {
+    // Presses the button (1 a card, 2 a passport) and works the window that
+    // opens until the event.
+    bool Press(const std::function<void(ScanWindow&)>& drive, int button = 1) {
         const int events = gState.events;
         return DriveScanWindow(
             [&] {
-                SimPressButton(1);
+                SimPressButton(button);
                 PumpMessagesUntil([&] { return gState.events > events; }, 40000);
             },
             drive);
@@ -99,7 +115,8 @@ protected:
     HWND hostWindow = nullptr;
 };
 
-TEST_F(ScanSessions, ASessionThatRecognisesNothingLeavesNoRecord) {
+TEST_F(FrontDesk, ASessionThatRecognisesNothingLeavesNoRecord) {
+    Start();
     const struct {
         const char* name;
         std::function<void()> prepare;
@@ -142,7 +159,8 @@ TEST_F(ScanSessions, ASessionThatRecognisesNothingLeavesNoRecord) {
     }
 }
 
-TEST_F(ScanSessions, AHostsStopOrStartWhileMonitoringIsPausedIsKept) {
+TEST_F(FrontDesk, AHostsStopOrStartWhileMonitoringIsPausedIsKept) {
+    Start();
     const auto stop = [] { gState.host->IDStopMonitorizarSucesos(); };
     const auto stopAndStart = [] {
         gState.host->IDStopMonitorizarSucesos();
@@ -190,6 +208,55 @@ TEST_F(ScanSessions, AHostsStopOrStartWhileMonitoringIsPausedIsKept) {
         EXPECT_EQ(Polling(), row.polling) << row.name;
         gState.inHandler = gState.inWindow = nullptr;
     }
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(FrontDesk, AFieldTheLibraryFailsToReadStaysEmpty) {
+    Start();
+    SimSetFieldFailure(7, -10);  // the expiry date, read right after the birth date
+    SimTrayPut("es_id_front");
+    ASSERT_TRUE(Press([](ScanWindow& window) {
+        EXPECT_TRUE(window.WaitUntilSettled([&] { return !window.EditText(edID).empty(); }));
+        EXPECT_EQ(window.EditText(edDOB), L"14/03/1985");
+        EXPECT_EQ(window.EditText(edExpires), L"");
+    }));
+    const TIdData* data = host.IDGetData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(QuorvinStringText(data->DOB), "14/03/1985");
+    EXPECT_EQ(data->Expires, nullptr);
+}
+
+// The library hands passports over upside down: the first recognition turns
+// the scan upright, a second one on the same scan reads it as it is.
+TEST_F(FrontDesk, APassportIsReadAgainInTheSameScan) {
+    Start();
+    SimTrayPut("es_passport");
+    ASSERT_TRUE(Press([](ScanWindow& window) {
+        ASSERT_TRUE(window.WaitUntilSettled([&] { return !window.EditText(edID).empty(); }));
+        ASSERT_TRUE(window.Click(L"Detectar"));
+        EXPECT_TRUE(window.WaitUntilSettled([&] { return SimCallCount("ProcessPassport") == 2; }));
+        EXPECT_EQ(window.EditText(edApellido1), L"MARTIN");
+    }, 2));
+    EXPECT_EQ(SimCallCount("ProcessPassport"), 2);
+    const TIdData* data = host.IDGetData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(QuorvinStringText(data->Apellido1), "MARTIN");
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// On Windows "bmp" and "BMP" name the same file: the face bitmap is the
+// face file, and nothing converts it onto itself.
+TEST_F(FrontDesk, APassportFaceInLowerCaseBmpIsTheBitmapItself) {
+    WriteSetting("General", "IMGFormat", "bmp");
+    Start();
+    SimTrayPut("es_passport");
+    const std::string face = std::string(host.IDGetPathImg()) + "\\guestF.bmp";
+    ASSERT_TRUE(Press([&](ScanWindow& window) {
+        EXPECT_TRUE(window.WaitUntilSettled([&] { return FileExists(face); }));
+    }, 2));
+    EXPECT_TRUE(FileExists(face));
+    EXPECT_EQ(SimCallCount("GetPassportFace"), 1);
+    EXPECT_EQ(SimCallCount("ConvertImgFormat"), 0);
     EXPECT_TRUE(boxes.Seen().empty());
 }
 
