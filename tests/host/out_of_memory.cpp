@@ -33,11 +33,7 @@ protected:
     void ReadACard() {
         SimTrayPut("es_id_front");
         ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
-            ASSERT_TRUE(ui::Click(window.Control(L"DNI")));
-            ASSERT_TRUE(ui::WaitUntil([&] { return window.Enabled(L"Scan"); }));
-            ASSERT_TRUE(window.Click(L"Scan"));
-            ASSERT_TRUE(window.WaitUntilSettled([&] { return window.Enabled(L"Detectar"); }));
-            ASSERT_TRUE(window.Click(L"Detectar"));
+            ASSERT_TRUE(window.ScanAndDetect(L"DNI"));
             EXPECT_TRUE(window.WaitUntilSettled([&] { return !window.EditText(edID).empty(); }));
         }));
         EXPECT_NE(host.IDGetData(), nullptr);

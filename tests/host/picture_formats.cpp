@@ -66,11 +66,7 @@ TEST_F(PictureFormats, FaceAndSignatureShowInEveryOfferedFormat) {
         const std::string signature =
             std::string(host.IDGetPathImg()) + "\\formatsS." + host.IDGetExtImg();
         ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
-            ASSERT_TRUE(ui::Click(window.Control(L"DNI")));
-            ASSERT_TRUE(ui::WaitUntil([&] { return window.Enabled(L"Scan"); }));
-            ASSERT_TRUE(window.Click(L"Scan"));
-            ASSERT_TRUE(window.WaitUntilSettled([&] { return window.Enabled(L"Detectar"); }));
-            ASSERT_TRUE(window.Click(L"Detectar"));
+            ASSERT_TRUE(window.ScanAndDetect(L"DNI"));
             EXPECT_TRUE(window.WaitUntilSettled([&] { return FileExists(signature); })) << format;
             EXPECT_TRUE(Fitted(window.Picture(1), 87, 88)) << format << ": face";
             EXPECT_TRUE(Fitted(window.Picture(2), 167, 88)) << format << ": signature";
