@@ -2,8 +2,8 @@
 // interval, an event and a switch, on a window of its own. Its ticks arrive
 // while that thread runs a message loop. The event may destroy the timer.
 #pragma once
-#include "scan/message_window.h"
-#include "scan/method_event.h"
+#include "toolkit/message_window.h"
+#include "toolkit/method_event.h"
 
 class TWindowTimer {
 public:
