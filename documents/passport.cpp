@@ -17,7 +17,6 @@ namespace {
 constexpr short kRecognised = 1;
 constexpr short kRotated = 0;
 constexpr short kNoFace = -43;
-constexpr short kTurnedHalf = 2;  // the scanner delivers passports upside down
 constexpr short kDayMonthYear = 2;
 // The name field of the machine-readable zone's first line starts after
 // the document code, a filler and the issuing state.
@@ -26,7 +25,7 @@ constexpr size_t kNameFieldStart = 5;
 const TFieldSlot kPassportFields[] = {
     {29, &TIdData::FirstName},     {30, &TIdData::MiddleName}, {31, &TIdData::Apellido1},
     {4, &TIdData::CountryCode},    {45, &TIdData::DOB},        {46, &TIdData::Expires},
-    {47, &TIdData::Issue},         {12, &TIdData::DocNumber, true},
+    {47, &TIdData::Issue},         {12, &TIdData::DocNumber, kAlways},
     {24, &TIdData::NacioEnLocalidad}, {16, &TIdData::Sexo},
     {33, &TIdData::MrzLine2},      {34, &TIdData::MrzLine3},
 };
@@ -57,7 +56,7 @@ bool TPassport::Recognise() {
     ExtractPassportFields();
     IdData->CountryId = GetCountryByState(IdData->StateId);
     IdData->RegionId = GetRegionByCountry(IdData->CountryId);
-    if (Settings().SaveImg) SaveDocumentImage("A", 0);
+    if (Settings().SaveImg) SaveDocumentImage("A", VendorRotationNone);
     return true;
 }
 
@@ -65,7 +64,7 @@ bool TPassport::Recognise() {
 void TPassport::TurnUpright() {
     TScanner* scanner = Engine ? Engine->Scanner : nullptr;
     if (scanner && scanner->ImageTurned) return;
-    const bool turned = LoadRotateSave("", kTurnedHalf, 0, "") == kRotated;
+    const bool turned = LoadRotateSave("", VendorRotationHalfTurn, 0, "") == kRotated;
     if (scanner) scanner->ImageTurned = turned;
 }
 
