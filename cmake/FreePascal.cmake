@@ -19,7 +19,8 @@ add_custom_command(OUTPUT ${FPC_RTL_STAMP}
 add_custom_target(fpc_runtime DEPENDS ${FPC_RTL_STAMP})
 
 # A Pascal program: quorvin_pascal_program(target SOURCE file
-#     [UNIT_DIRS dir...] [DEPENDS target...]) makes bin/<target>.exe.
+#     [UNIT_DIRS dir...] [DEPENDS target...]) makes bin/<target>.exe; the
+# objects of lib/ (quorvin_mrz.o) are on its object path.
 # Warnings are errors, as for the C hosts.
 function(quorvin_pascal_program target)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SOURCE" "UNIT_DIRS;DEPENDS")
@@ -35,10 +36,10 @@ function(quorvin_pascal_program target)
     add_custom_command(OUTPUT ${exe}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${objects} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
         COMMAND ${FPC_COMPILER} ${FPC_TARGET} -vew -Sew -gl -Fu${FPC_UNITS} ${unit_paths}
-                -FU${objects} -o${exe} ${ARG_SOURCE}
-        DEPENDS ${ARG_SOURCE} ${unit_sources} ${FPC_RTL_STAMP}
+                -Fo${CMAKE_ARCHIVE_OUTPUT_DIRECTORY} -FU${objects} -o${exe} ${ARG_SOURCE}
+        DEPENDS ${ARG_SOURCE} ${unit_sources} ${FPC_RTL_STAMP} ${HOSTKIT_MRZ_OBJECT}
         COMMENT "Building Pascal program ${target}.exe"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${exe})
-    add_dependencies(${target} fpc_runtime ${ARG_DEPENDS})
+    add_dependencies(${target} fpc_runtime quorvin_mrz ${ARG_DEPENDS})
 endfunction()

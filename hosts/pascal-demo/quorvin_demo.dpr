@@ -5,16 +5,19 @@
   object as the after-scan event, starts button monitoring, lays a sample
   document in the simulated tray and presses a scanner button. The scan
   window opens, scans and recognises; the clerk closes it once the images
-  are written, and the handler prints the record as it reads it in place.
+  are written, and the handler prints the record as it reads it in place,
+  the image files, and whether its machine-readable zone can be trusted.
 
     quorvin-demo-pascal [--sample NAME] [--button 1|2|3]
-                        [--fault FUNCTION=CODE]... [--timeout SECONDS] }
+                        [--fault FUNCTION=CODE]... [--timeout SECONDS]
+                        [--require-valid-mrz]
+  --require-valid-mrz: exit non-zero unless the record's zone is valid. }
 program QuorvinDemo;
 
 {$ifdef FPC}{$mode delphi}{$endif}
 {$apptype console}
 
-uses Windows, Messages, SysUtils, Quorvin, Sim_Control, Demo_Clerk;
+uses Windows, Messages, SysUtils, Quorvin, QuorvinMrz, Sim_Control, Demo_Clerk;
 
 const
   BaseName = 'demo';
@@ -27,11 +30,13 @@ type
     Button: Integer;
     Faults: array of AnsiString;
     TimeoutSeconds: Integer;
+    RequireValidMrz: Boolean;
   end;
 
   TDemoHost = class
   public
     EventRaised, RecordRead: Boolean;
+    MrzVerdict: Integer;
     procedure AfterScan(Sender: TObject);
   end;
 
@@ -62,7 +67,7 @@ end;
 procedure Usage;
 begin
   Print('usage: quorvin-demo-pascal [--sample NAME] [--button 1|2|3] [--fault FUNCTION=CODE]... ' +
-    '[--timeout SECONDS]');
+    '[--timeout SECONDS] [--require-valid-mrz]');
   Print('samples: es_id_front es_id_back es_licence pt_id pt_licence_noface es_permit ' +
     'es_passport it_passport');
 end;
@@ -75,12 +80,19 @@ begin
   Options.Sample := 'es_id_front';
   Options.Button := 1;
   Options.TimeoutSeconds := 60;
+  Options.RequireValidMrz := False;
   SetLength(Options.Faults, 0);
   Result := False;
   I := 1;
   while I <= ParamCount do
   begin
     Argument := ParamStr(I);
+    if Argument = '--require-valid-mrz' then
+    begin
+      Options.RequireValidMrz := True;
+      Inc(I);
+      Continue;
+    end;
     if I = ParamCount then Exit;
     Inc(I);
     if Argument = '--sample' then
@@ -99,6 +111,62 @@ begin
     Inc(I);
   end;
   Result := (Options.Button >= 1) and (Options.Button <= 3);
+end;
+
+function Today: Longint;
+var
+  Now: TSystemTime;
+begin
+  GetLocalTime(Now);
+  Result := Now.wYear * 10000 + Now.wMonth * 100 + Now.wDay;
+end;
+
+{ The slots that agree or differ with the zone, after Caption. }
+procedure PrintAgreement(var Mrz: TQuorvinMrzResult; Agreement: Integer; const Caption: AnsiString);
+var
+  Slot: Integer;
+  Slots: AnsiString;
+begin
+  Slots := '';
+  for Slot := 0 to QuorvinMrzSlotCount - 1 do
+    if Mrz.Agreement[Slot] = Agreement then
+    begin
+      if Slots <> '' then Slots := Slots + ', ';
+      Slots := Slots + QuorvinMrzSlotName(Slot);
+    end;
+  if Slots <> '' then Print('  ' + Caption + ' ' + Slots);
+end;
+
+{ A date of the zone as YYYY-MM-DD, or as written when it is no date. }
+function DateText(const Date: TQuorvinMrzDate; Written: PAnsiChar): AnsiString;
+begin
+  if Date.Month = 0 then
+    Result := Written
+  else
+    Result := AnsiString(Format('%.4d-%.2d-%.2d', [Date.Year, Date.Month, Date.Day]));
+end;
+
+procedure PrintMrzVerdict(Host: TDemoHost; Data: PIdData);
+const
+  ExpiredText: array[Boolean] of string = ('not expired', 'expired');
+var
+  Mrz: TQuorvinMrzResult;
+  Day: Longint;
+begin
+  Day := Today;
+  Host.MrzVerdict := QuorvinMrzCheckRecord(Data, Day, Mrz);
+  Print('MRZ: ' + QuorvinMrzVerdictText(Mrz));
+  if (Mrz.Verdict <> QuorvinMrzValid) and (Mrz.Verdict <> QuorvinMrzInvalid) then Exit;
+  with Mrz.Fields do
+    Print(AnsiString(Format('  %s: document %s %s, nationality %s, born %s, sex %s, expires %s, %s, %s',
+      [QuorvinMrzFormatName(Mrz.Format), PAnsiChar(@DocumentCode), PAnsiChar(@DocumentNumber),
+       PAnsiChar(@Nationality), DateText(Birth, BirthDate), PAnsiChar(@Sex),
+       DateText(Expiry, ExpiryDate), PAnsiChar(@Surnames), PAnsiChar(@GivenNames)])));
+  PrintAgreement(Mrz, QuorvinMrzAgrees, 'agrees with the record:');
+  PrintAgreement(Mrz, QuorvinMrzDiffers, 'differs from the record:');
+  if Mrz.Expired <> QuorvinMrzExpiryUnknown then
+    Print(AnsiString(Format('  %s on %.4d-%.2d-%.2d', [ExpiredText[Mrz.Expired = QuorvinMrzExpired],
+      Day div 10000, Day div 100 mod 100, Day mod 100])));
 end;
 
 procedure PrintRecord(Host: TDemoHost);
@@ -133,6 +201,7 @@ begin
     if Size >= 0 then
       Print('  ' + Printable(Path, CP_ACP) + AnsiString(Format(' (%d bytes)', [Size])));
   end;
+  PrintMrzVerdict(Host, Data);
 end;
 
 { The after-scan handler: a method of the host object, called on the
@@ -178,7 +247,9 @@ begin
   end;
 end;
 
-function RunDemo(const Options: TOptions): Boolean;
+{ 0 when the document was recognised (and its zone is valid, when that is
+  required), else 1. }
+function RunDemo(const Options: TOptions): Integer;
 var
   HostWindow: HWND;
   Host: TDemoHost;
@@ -187,12 +258,14 @@ var
   QuitCode: Integer;
   Suffix: AnsiChar;
   FaceFile, Text: AnsiString;
+  Recognised, Trusted: Boolean;
 begin
   HostWindow := CreateWindowExW(0, 'STATIC', 'Quorvin demo host', WS_OVERLAPPED, 0, 0, 200, 100,
     0, 0, HInstance, nil);
   UseDemoSettings;
   ScriptFaults(Options);
   Host := TDemoHost.Create;
+  Host.MrzVerdict := QuorvinMrzAbsent;
 
   IDInitSystem(nil);
   IDSetAfterScanEvent(Host.AfterScan);
@@ -223,7 +296,15 @@ begin
 
   for Text in Clerk.Messages do
     Print('Message shown: ' + Text);
-  Result := (QuitCode = 0) and Host.EventRaised and Host.RecordRead and (Clerk.Messages.Count = 0);
+  Recognised := (QuitCode = 0) and Host.EventRaised and Host.RecordRead and (Clerk.Messages.Count = 0);
+  Trusted := not Options.RequireValidMrz or (Host.MrzVerdict = QuorvinMrzValid);
+  if not Recognised then
+    Print('Demo failed')
+  else if not Trusted then
+    Print('Demo failed: the machine-readable zone is not valid')
+  else
+    Print('Demo finished: document recognised');
+  Result := Ord(not (Recognised and Trusted));
   IDStopMonitorizarSucesos;
   IDSetAfterScanEvent(nil);
   Clerk.Free;
@@ -239,14 +320,5 @@ begin
     Usage;
     Halt(2);
   end;
-  if RunDemo(Options) then
-  begin
-    Print('Demo finished: document recognised');
-    ExitCode := 0;
-  end
-  else
-  begin
-    Print('Demo failed');
-    ExitCode := 1;
-  end;
+  ExitCode := RunDemo(Options);
 end.

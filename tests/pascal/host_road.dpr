@@ -9,7 +9,7 @@ program Host_Road;
 {$ifdef FPC}{$mode delphi}{$endif}
 {$apptype console}
 
-uses Windows, SysUtils, Quorvin, Pascal_Check;
+uses Windows, SysUtils, Quorvin, QuorvinMrz, Pascal_Check;
 
 const
   BaseName = 'pascal';
@@ -112,6 +112,49 @@ begin
       Format('row %d: "%s"', [I, string(AnsiString(Rows[I].Code))]));
 end;
 
+{ The zone checks through the Pascal unit: its records read what the C
+  code wrote. }
+procedure CheckZones;
+type
+  TRow = record
+    Line1, Line2: PAnsiChar;
+    Verdict: Integer;
+    Text: AnsiString;
+  end;
+const
+  Passport1 = 'P<ESPMARTIN<RUIZ<<ANA<MARIA<<<<<<<<<<<<<<<<<';
+  Passport2 = 'PAA0001231ESP7505205F3009152<<<<<<<<<<<<<<02';
+  Misread2 = 'PAA0001241ESP7505205F3009152<<<<<<<<<<<<<<02';
+  Rows: array[0..3] of TRow = (
+    { 0 } (Line1: Passport1; Line2: Passport2; Verdict: QuorvinMrzValid; Text: 'valid'),
+    { 1 } (Line1: Passport1; Line2: Misread2; Verdict: QuorvinMrzInvalid;
+           Text: 'invalid: document number, composite'),
+    { 2 } (Line1: Passport1; Line2: nil; Verdict: QuorvinMrzUnreadable;
+           Text: 'unreadable: 1 line, not 2 or 3'),
+    { 3 } (Line1: nil; Line2: nil; Verdict: QuorvinMrzAbsent; Text: 'absent'));
+var
+  I: Integer;
+  Mrz: TQuorvinMrzResult;
+begin
+  for I := 0 to High(Rows) do
+  begin
+    CheckNumber(QuorvinMrzCheckLines(Rows[I].Line1, Rows[I].Line2, nil, 20261224, Mrz),
+      Rows[I].Verdict, Format('row %d: verdict', [I]));
+    CheckText(QuorvinMrzVerdictText(Mrz), Rows[I].Text, Format('row %d: in words', [I]));
+  end;
+  QuorvinMrzCheckLines(Passport1, Passport2, nil, 20261224, Mrz);
+  CheckNumber(Mrz.Format, QuorvinMrzTD3, 'format');
+  CheckText(PAnsiChar(@Mrz.Fields.DocumentNumber), 'PAA000123', 'document number');
+  CheckText(PAnsiChar(@Mrz.Fields.GivenNames), 'ANA MARIA', 'given names');
+  CheckNumber(Mrz.Fields.Expiry.Year * 10000 + Mrz.Fields.Expiry.Month * 100 + Mrz.Fields.Expiry.Day,
+    20300915, 'expiry');
+  CheckNumber(Mrz.Checks[QuorvinMrzComposite].Status, QuorvinMrzHolds, 'composite check digit');
+  CheckNumber(Mrz.Expired, QuorvinMrzNotExpired, 'expired on 2026-12-24');
+  CheckText(QuorvinMrzCheckName(QuorvinMrzComposite), 'composite', 'check name');
+  { A card's front carries no zone. }
+  CheckNumber(QuorvinMrzCheckRecord(IDGetData, 20261224, Mrz), QuorvinMrzAbsent, 'the card''s record');
+end;
+
 procedure CheckImageFiles;
 type
   TRow = record
@@ -181,6 +224,9 @@ begin
 
   Section('image files');
   CheckImageFiles;
+
+  Section('zone checks');
+  CheckZones;
 
   Section('the control words are the host''s');
   { Bit 6 is reserved: Wine may set it when it restores a thread's state. }
