@@ -7,6 +7,10 @@
 #include "scan/scanner.h"
 #include "vendor/vendor.h"
 
+namespace {
+constexpr short kDone = 0;  // the image library's success
+}  // namespace
+
 TIdDocument::TIdDocument() : Errors(new TLibError), IdData(new TIdData) {}
 
 TIdDocument::~TIdDocument() {
@@ -44,17 +48,11 @@ std::string TIdDocument::SignatureFileName() const { return ImageFileName("S"); 
 
 bool TIdDocument::ApplyJpegQuality() {
     if (Settings().IMGFormat != "JPG") return true;
-    const short result = SetJpgQuality(static_cast<short>(Settings().JPEGQuality));
-    if (result == 0) return true;
-    Errors->ShowScanError(result);
-    return false;
+    return Errors->ScanSucceeded(SetJpgQuality(static_cast<short>(Settings().JPEGQuality)), kDone);
 }
 
 bool TIdDocument::SaveDocumentImage(const std::string& suffix, short rotation) {
     const std::string path = ImageFileName(suffix);
     if (!ApplyJpegQuality()) return false;
-    const short result = LoadRotateSave("", rotation, 0, path.c_str());
-    if (result == 0) return true;
-    Errors->ShowScanError(result);
-    return false;
+    return Errors->ScanSucceeded(LoadRotateSave("", rotation, 0, path.c_str()), kDone);
 }
