@@ -11,17 +11,16 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/sim_log.h"
 
 namespace {
 
 // The vendor calls up to and including the first start call.
 std::vector<std::string> CallsUpToTheFirstStart() {
     std::vector<std::string> calls;
-    for (int i = 0; i < SimLogSize(); ++i) {
-        char function[64] = {}, arguments[256] = {};
-        SimLogEntry(i, function, sizeof function, arguments, sizeof arguments, nullptr);
-        calls.push_back(std::string(function) + "(" + arguments + ")");
-        if (std::string(function) == "InitScanLib") break;
+    for (const std::string& call : LoggedCalls()) {
+        calls.push_back(call);
+        if (FunctionOf(call) == "InitScanLib") break;
     }
     return calls;
 }

@@ -20,6 +20,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
 }
 
 class FrontDesk : public testing::Test {
