@@ -15,6 +15,7 @@
 #include "simulator/sim_control.h"
 #include "tests/support/catalogue_file.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/settings_file.h"
@@ -49,11 +50,7 @@ std::string ManyKeys(int count) {
     return file.str();
 }
 
-class BadInput : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class BadInput : public CleanEnvironmentTest {};
 
 }  // namespace
 

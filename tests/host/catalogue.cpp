@@ -8,6 +8,7 @@
 #include "simulator/sim_control.h"
 #include "tests/support/catalogue_file.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
@@ -25,11 +26,7 @@ std::vector<std::string> CallsUpToTheFirstStart() {
     return calls;
 }
 
-class Catalogue : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class Catalogue : public CleanEnvironmentTest {};
 
 }  // namespace
 

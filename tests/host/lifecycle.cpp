@@ -8,6 +8,7 @@
 
 #include "simulator/sim_control.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
@@ -27,11 +28,7 @@ std::vector<std::string> StartCalls() {
     return calls;
 }
 
-class Lifecycle : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class Lifecycle : public CleanEnvironmentTest {};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "simulator/sim_control.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/quorvin_host.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-class Settings : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class Settings : public CleanEnvironmentTest {};
 
 }  // namespace
 
