@@ -141,9 +141,9 @@ void TMerivox::ScanForButton(unsigned short button) {
 }
 
 // Not a slip: the scanner's button 3 reads Boton2 and button 2 reads
-// Boton3. That is the pairing the product has always had, and the settings
-// files written for it (and the hosts' instructions to their users) rely on
-// it, so the slots are not renumbered to match the buttons.
+// Boton3. That is the pairing the product has always had and the settings
+// files written for it rely on, so the slots are not renumbered to match
+// the buttons.
 short TMerivox::ButtonSetting(unsigned short button) const {
     switch (button) {
     case 1: return Config->Boton1;
