@@ -2,6 +2,7 @@
 
 #include "api/engine.h"
 #include "api/lib_error.h"
+#include "api/text.h"
 #include "config/config_merivox.h"
 #include "documents/id_data.h"
 #include "scan/scanner.h"
@@ -47,7 +48,7 @@ std::string TIdDocument::FaceFileName() const { return ImageFileName("F"); }
 std::string TIdDocument::SignatureFileName() const { return ImageFileName("S"); }
 
 bool TIdDocument::ApplyJpegQuality() {
-    if (Settings().IMGFormat != "JPG") return true;
+    if (!SameText(Settings().IMGFormat, "JPG")) return true;
     return Errors->ScanSucceeded(SetJpgQuality(static_cast<short>(Settings().JPEGQuality)), kDone);
 }
 
