@@ -2,7 +2,6 @@
 
 #include "api/engine.h"
 #include "api/lib_error.h"
-#include "api/text.h"
 #include "config/config_merivox.h"
 #include "documents/id_data.h"
 #include "scan/scanner.h"
@@ -47,8 +46,10 @@ std::string TIdDocument::FaceFileName() const { return ImageFileName("F"); }
 
 std::string TIdDocument::SignatureFileName() const { return ImageFileName("S"); }
 
+// The quality goes with "JPG" exactly: a format named "jpg" keeps the image
+// library's own quality.
 bool TIdDocument::ApplyJpegQuality() {
-    if (!SameText(Settings().IMGFormat, "JPG")) return true;
+    if (Settings().IMGFormat != "JPG") return true;
     return Errors->ScanSucceeded(SetJpgQuality(static_cast<short>(Settings().JPEGQuality)), kDone);
 }
 

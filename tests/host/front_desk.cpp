@@ -3,7 +3,7 @@
 // starts button monitoring while a press or a scan has it paused finds it
 // as it asked afterwards; a field the library fails to read stays empty;
 // a passport is read again in the same scan, and its face kept in a format
-// named in lower case; the JPEG quality holds for "jpg" as for "JPG".
+// named in lower case.
 #include <windows.h>
 
 #define QUORVIN_NO_IMPORTS
@@ -251,20 +251,6 @@ TEST_F(FrontDesk, APassportFaceInLowerCaseBmpIsTheBitmapItself) {
     EXPECT_TRUE(FileExists(face));
     EXPECT_EQ(SimCallCount("GetPassportFace"), 1);
     EXPECT_EQ(SimCallCount("ConvertImgFormat"), 0);
-    EXPECT_TRUE(boxes.Seen().empty());
-}
-
-// "jpg" names the same format as "JPG": the quality setting reaches the
-// image library before each JPEG file is written.
-TEST_F(FrontDesk, TheJpegQualityHoldsForAFormatInLowerCase) {
-    WriteSetting("General", "IMGFormat", "jpg");
-    Start();
-    SimTrayPut("es_id_front");
-    const std::string front = std::string(host.IDGetPathImg()) + "\\guestA.jpg";
-    ASSERT_TRUE(Press([&](ScanWindow& window) {
-        EXPECT_TRUE(window.WaitUntilSettled([&] { return FileExists(front); }));
-    }));
-    EXPECT_GE(SimCallCount("SetJpgQuality"), 1);
     EXPECT_TRUE(boxes.Seen().empty());
 }
 
