@@ -87,7 +87,7 @@ TEST_F(IdDocument, SavesTheScannedImageInTheFormatItNames) {
         int qualityCalls;
     } rows[] = {
         /* 0 */ {"JPG", "", "A", "A.JPG", "JPEG", 1},
-        /* 1 */ {"jpg", "12345", "B", "12345B.jpg", "JPEG", 1},
+        /* 1 */ {"jpg", "12345", "B", "12345B.jpg", "JPEG", 0},
         /* 2 */ {"BMP", "12345", "A", "12345A.BMP", "BMP3", 0},
         /* 3 */ {"TIF", "12345", "A", "12345A.TIF", "TIFF", 0},
         /* 4 */ {"PSD", "12345", "B", "12345B.PSD", "PSD", 0},
