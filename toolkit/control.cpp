@@ -65,6 +65,7 @@ void TControl::Create(TControl* parent, const wchar_t* className, const std::wst
     handle_ = CreateWindowExW(exStyle, className, text.c_str(), style, bounds.Left, bounds.Top,
                               bounds.Width, bounds.Height, parent ? parent->handle_ : nullptr, id,
                               ModuleInstance(), nullptr);
+    DrawAsTheCommonControlsDo(handle_);
     SetPropW(handle_, kControlProperty, this);
     previous_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));

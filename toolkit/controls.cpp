@@ -302,6 +302,7 @@ TRadioGroup::TRadioGroup(TControl& parent, const TBounds& bounds, const std::wst
                                       reinterpret_cast<HMENU>(UINT_PTR(100 + row)), ModuleInstance(),
                                       nullptr);
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+        DrawAsTheCommonControlsDo(button);
         buttons_.push_back(button);
         ++row;
     }

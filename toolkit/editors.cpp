@@ -38,9 +38,11 @@ TSpinEdit::TSpinEdit(TControl& parent, const TBounds& bounds, int min, int max, 
                             0, 0, width - kArrowsWidth, height, Handle(),
                             reinterpret_cast<HMENU>(100), ModuleInstance(), nullptr);
     SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+    DrawAsTheCommonControlsDo(edit_);
     arrows_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS,
                               width - kArrowsWidth, 0, kArrowsWidth, height, Handle(),
                               reinterpret_cast<HMENU>(101), ModuleInstance(), nullptr);
+    DrawAsTheCommonControlsDo(arrows_);
     // The arrows only report presses (the buddy gives them the arrow keys);
     // the value is kept here.
     SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);

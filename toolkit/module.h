@@ -6,4 +6,10 @@
 namespace tk {
 HINSTANCE ModuleInstance();
 void EnsureCommonControls();
+
+// Version 5 of the common controls, the one a host without a manifest for
+// version 6 gets, draws them classic on Windows; Wine's themes them all the
+// same, at a cost of milliseconds a repaint. Controls are drawn the way
+// Windows draws them for the version loaded.
+void DrawAsTheCommonControlsDo(HWND control);
 }  // namespace tk

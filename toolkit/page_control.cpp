@@ -17,6 +17,7 @@ TPageControl::TPageControl(TControl& parent, const TBounds& bounds, const TImage
                             0, 0, Width(), Height(), Handle(), reinterpret_cast<HMENU>(100),
                             ModuleInstance(), nullptr);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+    DrawAsTheCommonControlsDo(tabs_);
     SendMessageW(tabs_, TCM_SETEXTENDEDSTYLE, 0, TCS_EX_FLATSEPARATORS);
     if (images) SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images->Handle()));
 }

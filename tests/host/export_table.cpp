@@ -89,7 +89,7 @@ TEST(ExportTable, ImportsOnlySystemLibrariesAndTheFourVendorLibraries) {
     const std::set<std::string> system = {
         "KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "COMCTL32.DLL", "COMDLG32.DLL",
         "SHELL32.DLL", "SHLWAPI.DLL", "OLE32.DLL", "VERSION.DLL", "MSVCRT.DLL",
-        "ADVAPI32.DLL", "MSIMG32.DLL"};
+        "ADVAPI32.DLL", "MSIMG32.DLL", "UXTHEME.DLL"};
     for (const std::string& name : imported) {
         bool vendor = name == "SLIB.DLL" || name == "IMAGECTRL.DLL" || name == "SOCRDLL.DLL" ||
                       name == "IDCARD.DLL";

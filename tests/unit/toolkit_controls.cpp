@@ -1,5 +1,8 @@
 // The toolkit's controls, driven as a user drives them.
 #include <windows.h>
+#include <commctrl.h>
+#include <shlwapi.h>
+#include <uxtheme.h>
 
 #include <gtest/gtest.h>
 
@@ -553,6 +556,27 @@ TEST(ToolkitControls, AGrowingProgressBarLooksAsTheControlDrawsItWhole) {
     form.Progress.SetPosition(60);
     expectDrawnWhole("the whole bar waiting to be painted", 60);
     ShowWindow(form.Handle(), SW_HIDE);
+}
+
+// Version 5 of the common controls draws classic on Windows; Wine's themes
+// its controls all the same unless told not to. Under version 6 the theme
+// is the host's choice and stays.
+TEST(ToolkitControls, ControlsAreDrawnAsTheLoadedCommonControlsDrawThem) {
+    DLLVERSIONINFO version = {sizeof version, 0, 0, 0, 0};
+    auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "DllGetVersion")));
+    ASSERT_NE(getVersion, nullptr);
+    ASSERT_EQ(getVersion(&version), S_OK);
+    class TBarForm : public tk::TForm {
+    public:
+        TBarForm() : TForm(L"Progress", 200, 60) {}
+        tk::TProgressBar Progress{*this, {1, 2, 150, 16}};
+    } form;
+    HWND bar = form.Progress.Handle();
+    if (version.dwMajorVersion < 6)
+        EXPECT_EQ(GetWindowTheme(bar), nullptr);
+    else
+        EXPECT_EQ(GetWindowTheme(bar) != nullptr, IsAppThemed() != FALSE);
 }
 
 TEST(ToolkitControls, ScreenshotOfTheControls) {

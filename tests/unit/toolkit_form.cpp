@@ -288,7 +288,9 @@ TEST(ToolkitForm, StatusPanelIsDrawnByTheFormAndReadsItsText) {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(ui::StatusText(bar, 1), L"Escaneando ...");
         EXPECT_TRUE(ui::WaitUntil([&] { return form.drawnPanel == 1; }));
-        EXPECT_EQ(form.drawnLeft, 200 + 2);  // the panel inside its border
+        // The panel inside its border: 2 pixels themed, 3 classic.
+        EXPECT_GE(form.drawnLeft, 200 + 2);
+        EXPECT_LE(form.drawnLeft, 200 + 3);
         EXPECT_EQ(ui::ProgressPosition(ui::FindControlOfClass(bar, PROGRESS_CLASSW)), 40);
     });
 }
