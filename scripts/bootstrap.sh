@@ -9,6 +9,7 @@ packages=(
     xvfb x11-utils xauth xdotool
     llvm clang lld
     googletest libstb-dev imagemagick python3
+    libboost-dev nlohmann-json3-dev chromium
 )
 missing=()
 for p in "${packages[@]}"; do
