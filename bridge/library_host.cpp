@@ -1,6 +1,7 @@
 #include "bridge/library_host.h"
 
 #include "bridge/document_json.h"
+#include "bridge/mrz_json.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ nlohmann::json LibraryHost::Document(const char* source, uint64_t since) const {
         if (record && written && *written >= since)
             images[std::string(1, *side)] = AnsiToUtf8(path.substr(path.rfind('\\') + 1).c_str());
     }
-    return {{"source", source}, {"record", RecordJson(record)}, {"images", images}};
+    return {{"source", source}, {"record", RecordJson(record)}, {"mrz", MrzJson(record)},
+            {"images", images}};
 }
 
 int LibraryHost::CountryNumber(const std::string& iso3) const {

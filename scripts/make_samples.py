@@ -293,8 +293,9 @@ def passport_page(sample):
     canvas.text(1250, 140, f.get(12, ""), 4, BLACK)
     canvas.text(1250, 220, f.get(47, "") + " / " + f.get(46, ""), 3, BLACK)
     canvas.rect(0, 800, canvas.width, 204, WHITE)
-    canvas.text(60, 830, f[33], 6, BLACK)
-    canvas.text(60, 910, f[34], 6, BLACK)
+    printed = sample.get("printed_zone", (f[33], f[34]))
+    canvas.text(60, 830, printed[0], 6, BLACK)
+    canvas.text(60, 910, printed[1], 6, BLACK)
     # The scanner delivers passports upside down.
     width, height = canvas.width, canvas.height
     x, y, w, h = PASSPORT_FACE
@@ -307,6 +308,7 @@ def passport_page(sample):
 SPAIN_ID = dict(title="ESPAÑA  DOCUMENTO NACIONAL DE IDENTIDAD", paper=(236, 226, 214), band=(160, 40, 50))
 ES_BACK_MRZ = td1("ESP", "BAZ123456", "00000000T", "1985-03-14", "M", "2031-06-02", "GARCIA<LOPEZ<<JUAN<CARLOS")
 ES_PASSPORT_MRZ = td3("ESP", "PAA000123", "1975-05-20", "F", "2030-09-15", "MARTIN<RUIZ<<ANA<MARIA")
+ES_MISREAD_MRZ = td3("ESP", "PAB000456", "1982-07-04", "M", "2029-03-11", "GOMEZ<PENA<<LUIS")
 IT_PASSPORT_MRZ = td3("ITA", "YA0000000", "1969-12-01", "M", "2028-04-30", "ROSSI<<LUCA<MARIO")
 
 SAMPLES = {
@@ -350,6 +352,13 @@ SAMPLES = {
         4: "ESP", 12: "PAA000123", 16: "F", 24: "SEVILLA", 29: "ANA MARÍA", 31: "MARTÍN RUIZ",
         33: ES_PASSPORT_MRZ[0], 34: ES_PASSPORT_MRZ[1],
         45: "1975-05-20", 46: "2030-09-15", 47: "2020-09-15"}),
+    # A Spanish passport whose zone the library misread: an O for the first 0
+    # of the document number, as character recognition does; the page is right.
+    "es_passport_misread": dict(kind="Passport", draw=passport_page, printed_zone=ES_MISREAD_MRZ,
+                                title="ESPAÑA  PASAPORTE", paper=(226, 222, 240), band=(120, 30, 45), fields={
+        4: "ESP", 12: "PAB000456", 16: "M", 24: "BILBAO", 29: "LUIS", 31: "GÓMEZ PEÑA",
+        33: ES_MISREAD_MRZ[0], 34: ES_MISREAD_MRZ[1].replace("PAB0", "PABO", 1),
+        45: "1982-07-04", 46: "2029-03-11", 47: "2019-03-11"}),
     # A foreign passport with a middle name.
     "it_passport": dict(kind="Passport", draw=passport_page,
                         title="ITALIA  PASSAPORTO", paper=(230, 236, 226), band=(110, 30, 60), fields={

@@ -4,10 +4,13 @@
 // monitoring, lays a sample document in the simulated tray and presses a
 // scanner button. The library's scan window opens, scans and recognises;
 // the demo closes it once the images are written, as a clerk would, and
-// prints the record the way a host reads it in its after-scan handler.
+// prints the record the way a host reads it in its after-scan handler, and
+// whether its machine-readable zone can be trusted.
 //
 //   quorvin-demo [--sample NAME] [--button 1|2|3] [--fault FUNCTION=CODE]...
-//                [--timeout SECONDS]
+//                [--timeout SECONDS] [--require-valid-mrz]
+//
+// --require-valid-mrz: exit non-zero unless the record's zone is valid.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "quorvin.h"
+#include "quorvin_mrz.h"
 #include "simulator/sim_control.h"
 
 namespace {
@@ -25,11 +29,13 @@ struct Options {
     int button = 1;
     std::vector<std::pair<std::string, int>> faults;
     int timeoutSeconds = 60;
+    bool requireValidMrz = false;
 };
 
 struct Outcome {
     bool eventRaised = false;
     bool recordRead = false;
+    int mrzVerdict = QUORVIN_MRZ_ABSENT;
     std::vector<std::wstring> messages;
 } outcome;
 
@@ -38,9 +44,9 @@ std::string BaseName() { return "demo"; }
 void Usage() {
     std::printf(
         "usage: quorvin-demo [--sample NAME] [--button 1|2|3] [--fault FUNCTION=CODE]... "
-        "[--timeout SECONDS]\n"
+        "[--timeout SECONDS] [--require-valid-mrz]\n"
         "samples: es_id_front es_id_back es_licence pt_id pt_licence_noface es_permit "
-        "es_passport it_passport\n");
+        "es_passport es_passport_misread it_passport\n");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -53,6 +59,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.button = std::atoi(argv[++i]);
         } else if (argument == "--timeout" && hasValue) {
             options.timeoutSeconds = std::atoi(argv[++i]);
+        } else if (argument == "--require-valid-mrz") {
+            options.requireValidMrz = true;
         } else if (argument == "--fault" && hasValue) {
             std::string fault = argv[++i];
             size_t equals = fault.find('=');
@@ -95,6 +103,51 @@ long FileSize(const std::string& path) {
     return static_cast<long>(data.nFileSizeLow);
 }
 
+long Today() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wYear * 10000L + now.wMonth * 100L + now.wDay;
+}
+
+// The slots that agree or differ with the zone, after `label`.
+void PrintAgreement(const QuorvinMrzResult& result, int agreement, const char* label) {
+    std::string slots;
+    for (int slot = 0; slot < QUORVIN_MRZ_SLOT_COUNT; ++slot)
+        if (result.Agreement[slot] == agreement)
+            slots += (slots.empty() ? "" : ", ") + std::string(QuorvinMrzSlotName(slot));
+    if (!slots.empty()) std::printf("  %s %s\n", label, slots.c_str());
+}
+
+// A date of the zone as YYYY-MM-DD, or as written when it is no date.
+std::string DateText(const QuorvinMrzDate& date, const char* written) {
+    if (!date.Month) return written;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
+    return text;
+}
+
+void PrintMrzVerdict(const TIdData* data) {
+    QuorvinMrzResult result;
+    long today = Today();
+    outcome.mrzVerdict = QuorvinMrzCheckRecord(data, today, &result);
+    char verdict[160];
+    QuorvinMrzDescribe(&result, verdict, sizeof verdict);
+    std::printf("MRZ: %s\n", verdict);
+    if (result.Verdict != QUORVIN_MRZ_VALID && result.Verdict != QUORVIN_MRZ_INVALID) return;
+    const QuorvinMrzFields& fields = result.Fields;
+    std::printf("  %s: document %s %s, nationality %s, born %s, sex %s, expires %s, %s, %s\n",
+                QuorvinMrzFormatName(result.Format), fields.DocumentCode, fields.DocumentNumber,
+                fields.Nationality, DateText(fields.Birth, fields.BirthDate).c_str(), fields.Sex,
+                DateText(fields.Expiry, fields.ExpiryDate).c_str(), fields.Surnames,
+                fields.GivenNames);
+    PrintAgreement(result, QUORVIN_MRZ_AGREES, "agrees with the record:");
+    PrintAgreement(result, QUORVIN_MRZ_DIFFERS, "differs from the record:");
+    if (result.Expired != QUORVIN_MRZ_EXPIRY_UNKNOWN)
+        std::printf("  %s on %04ld-%02ld-%02ld\n",
+                    result.Expired == QUORVIN_MRZ_EXPIRED ? "expired" : "not expired",
+                    today / 10000, today / 100 % 100, today % 100);
+}
+
 void PrintRecord() {
     const TIdData* data = IDGetData();
     if (!data) {
@@ -115,6 +168,7 @@ void PrintRecord() {
         long size = FileSize(path);
         if (size >= 0) std::printf("  %s (%ld bytes)\n", Printable(path.c_str(), CP_ACP).c_str(), size);
     }
+    PrintMrzVerdict(data);
 }
 
 // The host's after-scan handler: user-interface thread, register convention.
@@ -255,6 +309,9 @@ int main(int argc, char** argv) {
     IDStopMonitorizarSucesos();
     DestroyWindow(host);
     bool ok = quitCode == 0 && outcome.eventRaised && outcome.recordRead && outcome.messages.empty();
-    std::printf("%s\n", ok ? "Demo finished: document recognised" : "Demo failed");
-    return ok ? 0 : 1;
+    bool trusted = !options.requireValidMrz || outcome.mrzVerdict == QUORVIN_MRZ_VALID;
+    std::printf("%s\n", !ok        ? "Demo failed"
+                        : !trusted ? "Demo failed: the machine-readable zone is not valid"
+                                   : "Demo finished: document recognised");
+    return ok && trusted ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 // Tester host: one small window with a button for every export of
 // QuorvinDLL.dll and for the simulated scanner, and the record as a host
-// reads it. The library is bound through include/quorvin.h and its import
+// reads it, with the verdict on its machine-readable zone beside it. The
+// library is bound through include/quorvin.h and its import
 // library, as a MinGW host binds it.
 //
-//   quorvin-tester [--click CAPTION]...
+//   quorvin-tester [--sample NAME] [--click CAPTION]...
 //
+// --sample chooses the sample document first in its list.
 // Each --click presses the button of that caption once the window is up, in
 // order; a call that opens a window of the library holds the next one back
 // until that window is closed.
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "quorvin.h"
+#include "quorvin_mrz.h"
 #include "simulator/sim_control.h"
 #include "vendor/vendor_functions.h"
 
@@ -50,7 +53,7 @@ enum ControlId {
 
 const char* const kSamples[] = {"es_id_front", "es_id_back",        "es_licence",
                                 "pt_id",       "pt_licence_noface", "es_permit",
-                                "es_passport", "it_passport"};
+                                "es_passport", "es_passport_misread", "it_passport"};
 
 #define QUORVIN_TESTER_NAME(name, parameters, arguments) #name,
 const char* const kVendorFunctions[] = {QUORVIN_VENDOR_FUNCTIONS(QUORVIN_TESTER_NAME)};
@@ -82,7 +85,11 @@ std::wstring Text(HWND control) {
 
 class TesterWindow {
 public:
-    explicit TesterWindow(std::vector<std::wstring> clicks) : clicks_(std::move(clicks)) {}
+    struct Arguments {
+        std::wstring sample;
+        std::vector<std::wstring> clicks;
+    };
+    explicit TesterWindow(Arguments arguments) : arguments_(std::move(arguments)) {}
 
     // The shown window, or null.
     HWND Create(HINSTANCE instance);
@@ -107,16 +114,17 @@ private:
     bool OnClose();
 
     void ShowRecord();
-    void AddRecordRow(const wchar_t* slot, const char* text);
+    void AddRecordRow(const wchar_t* slot, const char* text, const wchar_t* zone);
+    void ShowMrzVerdict(const QuorvinMrzResult& result);
     void Log(const std::wstring& line);
 
-    std::vector<std::wstring> clicks_;
+    Arguments arguments_;
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HWND baseName_ = nullptr, path_ = nullptr, extension_ = nullptr;
     HWND countryCode_ = nullptr, countryNumber_ = nullptr;
     HWND sample_ = nullptr, faultFunction_ = nullptr, faultCode_ = nullptr;
-    HWND ids_ = nullptr, record_ = nullptr, log_ = nullptr;
+    HWND ids_ = nullptr, record_ = nullptr, mrz_ = nullptr, log_ = nullptr;
     std::vector<HWND> libraryButtons_;
     std::set<std::string> faults_;
     bool initialised_ = false;
@@ -239,6 +247,8 @@ void TesterWindow::BuildSimulatorGroup() {
     for (const char* sample : kSamples)
         SendMessageW(sample_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(sample, CP_ACP).c_str()));
     SendMessageW(sample_, CB_SETCURSEL, 0, 0);
+    if (!arguments_.sample.empty())
+        SendMessageW(sample_, CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(arguments_.sample.c_str()));
     AddButton(L"Put in tray", idPutInTray, 172, 308);
 
     AddButton(L"Press button 1", idPressButton1, left, 338, 98);
@@ -262,17 +272,19 @@ void TesterWindow::BuildRecordView() {
     ids_ = Add(L"Static", L"", SS_LEFT, 338, 26, 480, 14);
     record_ = Add(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOSORTHEADER |
                                          LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                  338, 44, 480, 401);
+                  338, 44, 480, 381);
+    mrz_ = Add(L"Static", L"", SS_LEFT | SS_ENDELLIPSIS, 338, 430, 480, 14);
     ListView_SetExtendedListViewStyle(record_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     struct Column {
         const wchar_t* title;
         int width;
         int format;
     };
-    const Column columns[] = {{L"Slot", 120, LVCFMT_LEFT},
-                              {L"Text", 280, LVCFMT_LEFT},
-                              {L"Length", 58, LVCFMT_RIGHT}};
-    for (int i = 0; i < 3; ++i) {
+    const Column columns[] = {{L"Slot", 110, LVCFMT_LEFT},
+                              {L"Text", 228, LVCFMT_LEFT},
+                              {L"Length", 58, LVCFMT_RIGHT},
+                              {L"MRZ", 62, LVCFMT_LEFT}};
+    for (int i = 0; i < 4; ++i) {
         LVCOLUMNW column = {};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.pszText = const_cast<wchar_t*>(columns[i].title);
@@ -400,7 +412,7 @@ void TesterWindow::CallModal(const wchar_t* name, void (*call)()) {
 }
 
 void TesterWindow::RunClicks() {
-    for (const std::wstring& caption : clicks_) {
+    for (const std::wstring& caption : arguments_.clicks) {
         if (!IsWindow(window_)) return;
         HWND button = FindWindowExW(window_, nullptr, L"Button", caption.c_str());
         if (button && GetDlgCtrlID(button) >= idInitSystem)
@@ -422,9 +434,52 @@ void QUORVIN_AFTER_SCAN_CALL TesterWindow::OnAfterScan(void* self, void*) {
     tester->ShowRecord();
 }
 
+long Today() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wYear * 10000L + now.wMonth * 100L + now.wDay;
+}
+
+// What the zone says of a slot: whether it agrees, for the slots compared;
+// the verdict, for the zone's own lines.
+std::wstring ZoneColumn(const QuorvinMrzResult& result, const TIdData& data, const std::wstring& slot) {
+    bool byFirstName = data.FirstName != nullptr;
+    struct Compared {
+        const wchar_t* slot;
+        int index;
+        bool shown;
+    } const compared[] = {
+        {L"DocNumber", QUORVIN_MRZ_SLOT_DOCUMENT_NUMBER, true},
+        {L"DOB", QUORVIN_MRZ_SLOT_BIRTH_DATE, true},
+        {L"Expires", QUORVIN_MRZ_SLOT_EXPIRY_DATE, true},
+        {L"Sexo", QUORVIN_MRZ_SLOT_SEX, true},
+        {L"Apellido1", QUORVIN_MRZ_SLOT_SURNAMES, true},
+        {L"Apellido2", QUORVIN_MRZ_SLOT_SURNAMES, true},
+        {L"FirstName", QUORVIN_MRZ_SLOT_GIVEN_NAMES, byFirstName},
+        {L"MiddleName", QUORVIN_MRZ_SLOT_GIVEN_NAMES, byFirstName},
+        {L"GivenNames", QUORVIN_MRZ_SLOT_GIVEN_NAMES, !byFirstName},
+    };
+    for (const Compared& c : compared) {
+        if (slot != c.slot || !c.shown) continue;
+        int agreement = result.Agreement[c.index];
+        return agreement == QUORVIN_MRZ_AGREES ? L"agrees" : agreement == QUORVIN_MRZ_DIFFERS ? L"differs" : L"";
+    }
+    if (slot.rfind(L"MrzLine", 0) == 0) {
+        switch (result.Verdict) {
+        case QUORVIN_MRZ_VALID: return L"valid";
+        case QUORVIN_MRZ_INVALID: return L"invalid";
+        case QUORVIN_MRZ_UNREADABLE: return L"unreadable";
+        }
+    }
+    return L"";
+}
+
 void TesterWindow::ShowRecord() {
     ListView_DeleteAllItems(record_);
     const TIdData* data = IDGetData();
+    QuorvinMrzResult result;
+    QuorvinMrzCheckRecord(data, Today(), &result);
+    ShowMrzVerdict(result);
     if (!data) {
         SetWindowTextW(ids_, L"No record (IDGetData returns NULL)");
         Log(L"IDGetData() = NULL");
@@ -435,16 +490,31 @@ void TesterWindow::ShowRecord() {
                   data->CountryId, data->RegionId);
     SetWindowTextW(ids_, ids);
 #define QUORVIN_TESTER_SLOT(slot, name) \
-    if (data->name) AddRecordRow(L## #name, data->name);
+    if (data->name) AddRecordRow(L## #name, data->name, ZoneColumn(result, *data, L## #name).c_str());
     QUORVIN_ID_DATA_SLOTS(QUORVIN_TESTER_SLOT)
 #undef QUORVIN_TESTER_SLOT
     Log(L"IDGetData(): " + std::to_wstring(ListView_GetItemCount(record_)) + L" slot(s) filled, " +
         ids);
 }
 
+// "MRZ: " and the verdict, and the slots that differ from the zone.
+void TesterWindow::ShowMrzVerdict(const QuorvinMrzResult& result) {
+    char verdict[160];
+    QuorvinMrzDescribe(&result, verdict, sizeof verdict);
+    std::wstring text = L"MRZ: " + Widen(verdict, CP_ACP);
+    std::wstring differing;
+    for (int slot = 0; slot < QUORVIN_MRZ_SLOT_COUNT; ++slot)
+        if (result.Agreement[slot] == QUORVIN_MRZ_DIFFERS)
+            differing += (differing.empty() ? L"" : L", ") + Widen(QuorvinMrzSlotName(slot), CP_ACP);
+    if (!differing.empty()) text += L"; differs from the record: " + differing;
+    if (result.Expired == QUORVIN_MRZ_EXPIRED) text += L"; expired";
+    SetWindowTextW(mrz_, text.c_str());
+    if (result.Verdict != QUORVIN_MRZ_ABSENT) Log(text);
+}
+
 // The record's texts are Windows-1252; the length is the one in the string
 // header, with the counted one beside it when they disagree.
-void TesterWindow::AddRecordRow(const wchar_t* slot, const char* text) {
+void TesterWindow::AddRecordRow(const wchar_t* slot, const char* text, const wchar_t* zone) {
     LVITEMW item = {};
     item.mask = LVIF_TEXT;
     item.iItem = ListView_GetItemCount(record_);
@@ -457,6 +527,7 @@ void TesterWindow::AddRecordRow(const wchar_t* slot, const char* text) {
     std::wstring lengthText = std::to_wstring(length);
     if (static_cast<size_t>(length) != counted) lengthText += L" (strlen " + std::to_wstring(counted) + L")";
     ListView_SetItemText(record_, row, 2, lengthText.data());
+    ListView_SetItemText(record_, row, 3, const_cast<wchar_t*>(zone));
 }
 
 void TesterWindow::Log(const std::wstring& line) {
@@ -469,14 +540,17 @@ void TesterWindow::Log(const std::wstring& line) {
     SendMessageW(log_, LB_SETTOPINDEX, index, 0);
 }
 
-std::vector<std::wstring> ClicksFromCommandLine() {
-    std::vector<std::wstring> clicks;
+TesterWindow::Arguments ArgumentsFromCommandLine() {
+    TesterWindow::Arguments parsed;
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; i + 1 < count; ++i)
-        if (std::wstring(arguments[i]) == L"--click") clicks.push_back(arguments[++i]);
+    for (int i = 1; i + 1 < count; ++i) {
+        std::wstring option = arguments[i];
+        if (option == L"--click") parsed.clicks.push_back(arguments[++i]);
+        if (option == L"--sample") parsed.sample = arguments[++i];
+    }
     LocalFree(arguments);
-    return clicks;
+    return parsed;
 }
 
 }  // namespace
@@ -486,7 +560,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_LISTVIEW_CLASSES;
     InitCommonControlsEx(&controls);
-    TesterWindow tester(ClicksFromCommandLine());
+    TesterWindow tester(ArgumentsFromCommandLine());
     HWND window = tester.Create(instance);
     if (!window) return 1;
     MSG message;

@@ -36,6 +36,7 @@ class Road(unittest.TestCase):
         self.assertEqual(record["Apellido2"], "LÓPEZ")
         self.assertIsNone(record["MrzLine1"])
         self.assertEqual(record["CountryCode"], "ESP")
+        self.assertEqual(document["mrz"]["verdict"], "absent")
 
         self.assertTrue(bridge.wait_until(lambda: listener.documents, 10))
         self.assertEqual(listener.documents[0], document)
@@ -72,8 +73,26 @@ class Road(unittest.TestCase):
         status, document = bridge.get_json("/v1/documents/next?timeout=60")
         self.assertEqual(status, 200)
         self.assertIsNone(document["record"])
+        self.assertIsNone(document["mrz"])
         self.assertEqual(document["images"], {})
         self.assertEqual(bridge.request("GET", "/v1/images/A")[0], 404)
+
+    def test_the_zones_verdict_comes_with_the_record(self):
+        rows = [  # sample, verdict, the document number's check digit
+            ("es_passport", "valid", "holds"),
+            ("es_passport_misread", "invalid", "fails"),
+        ]
+        for row, (sample, verdict, document_number) in enumerate(rows):
+            bridge.tray(sample)
+            bridge.press(2)
+            status, document = bridge.get_json("/v1/documents/next?timeout=60")
+            self.assertEqual(status, 200, "row %d" % row)
+            mrz = document["mrz"]
+            self.assertEqual((mrz["verdict"], mrz["format"]), (verdict, "TD3"), "row %d: %s" % (row, mrz))
+            self.assertEqual(mrz["checks"]["document number"], document_number, "row %d" % row)
+            self.assertEqual(mrz["fields"]["issuingState"], "ESP", "row %d" % row)
+        status, document = bridge.get_json("/v1/record")
+        self.assertTrue(document["mrz"]["text"].startswith("invalid: document number"), document["mrz"])
 
     def test_configure_opens_the_dialog_and_answers_the_settings(self):
         status, settings = bridge.post_json("/v1/configure")

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "quorvin.h"
+#include "quorvin_mrz.h"
 
 static int checks, failures;
 static const char* check_file;
@@ -380,6 +381,29 @@ static void test_thunks_for_other_languages(void) {
     check_raised("cdecl thunk", QuorvinMakeNotifyEvent(cdecl_entry, NULL));
 }
 
+/* The zone checks from C89: the record's passport slots as they come. */
+static void test_zone_checks(void) {
+    TIdData record;
+    QuorvinMrzResult mrz;
+    char verdict[64];
+    memset(&record, 0, sizeof record);
+    record.MrzLine2 = "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
+    record.MrzLine3 = "L898902C36UTO7408122F1204159ZE184226B<<<<<10";
+    record.DocNumber = "L898902C3";
+    record.DOB = "12/08/1974";
+    ok(QuorvinMrzCheckRecord(&record, 20261224L, &mrz) == QUORVIN_MRZ_VALID, "zone not valid\n");
+    ok(mrz.Agreement[QUORVIN_MRZ_SLOT_DOCUMENT_NUMBER] == QUORVIN_MRZ_AGREES &&
+           mrz.Agreement[QUORVIN_MRZ_SLOT_BIRTH_DATE] == QUORVIN_MRZ_AGREES &&
+           mrz.Agreement[QUORVIN_MRZ_SLOT_SEX] == QUORVIN_MRZ_NOT_COMPARED,
+       "agreement %d %d %d\n", mrz.Agreement[0], mrz.Agreement[1], mrz.Agreement[3]);
+    ok(mrz.Expired == QUORVIN_MRZ_EXPIRED, "a document of 2012 has not expired\n");
+    record.MrzLine3 = "L898902C36UTO7408122F1204159ZE184226B<<<<<1";
+    QuorvinMrzCheckRecord(&record, 20261224L, &mrz);
+    QuorvinMrzDescribe(&mrz, verdict, sizeof verdict);
+    ok(strcmp(verdict, "unreadable: line 2 has 43 characters, not 44") == 0, "verdict \"%s\"\n",
+       verdict);
+}
+
 int main(void) {
     SetUnhandledExceptionFilter(exit_on_crash);
     remove_settings_file();
@@ -389,6 +413,7 @@ int main(void) {
     test_record_reading();
     test_after_scan_event();
     test_thunks_for_other_languages();
+    test_zone_checks();
     printf("c_host: %d checks, %d failures\n", checks, failures);
     return failures ? 1 : 0;
 }

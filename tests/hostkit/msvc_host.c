@@ -1,8 +1,10 @@
 /* A host compiled as MSVC compiles it (clang in MSVC mode), linked with
  * quorvin.lib under /SAFESEH and without a C runtime: binds every export
- * through the import library and registers an after-scan handler through
- * the header's thunk. Exits with the number of failures. */
+ * through the import library, registers an after-scan handler through
+ * the header's thunk, and has the zone checks compiled in. Exits with the
+ * number of failures. */
 #include "quorvin.h"
+#include "quorvin_mrz.h"
 
 __declspec(dllimport) void __stdcall ExitProcess(unsigned code);
 __declspec(dllimport) void* __stdcall GetModuleHandleA(const char* name);
@@ -127,6 +129,17 @@ void __cdecl HostMain(void) {
     Check(window.self == &window, "the handler got the wrong object");
     Check(window.sender == 0, "the handler got a sender");
     IDSetAfterScanEvent(QuorvinMakeNotifyEvent(0, 0));
+
+    {
+        QuorvinMrzResult mrz;
+        char verdict[64];
+        Check(QuorvinMrzCheckLines("P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
+                                   "L898902C36UTO7408122F1204159ZE184226B<<<<<10", 0, 20261224L,
+                                   &mrz) == QUORVIN_MRZ_VALID,
+              "the specimen passport's zone is not valid");
+        QuorvinMrzDescribe(&mrz, verdict, sizeof verdict);
+        Check(verdict[0] == 'v' && mrz.Format == QUORVIN_MRZ_TD3, "the verdict is not \"valid\"");
+    }
 
     Print(failures ? "msvc_host: failed\n" : "msvc_host: passed\n");
     ExitProcess(failures);
