@@ -225,21 +225,16 @@ void BridgeApi::Events(const Call& call) {
     events_.Subscribe(call.connection, lastEventId);
 }
 
-void BridgeApi::Scan(const Call& call) {
-    call.connection->WatchForClose([] {});
-    OnUiThread(call.connection, [this] {
-        if (library_.WindowOpen())
-            return ErrorResponse(http::status::conflict, "a window of the library is open");
-        return JsonResponse(http::status::ok, library_.ShowScanWindow());
-    });
-}
+void BridgeApi::Scan(const Call& call) { ShowModal(call, &LibraryHost::ShowScanWindow); }
 
-void BridgeApi::Configure(const Call& call) {
+void BridgeApi::Configure(const Call& call) { ShowModal(call, &LibraryHost::ShowConfiguration); }
+
+void BridgeApi::ShowModal(const Call& call, nlohmann::json (LibraryHost::*show)()) {
     call.connection->WatchForClose([] {});
-    OnUiThread(call.connection, [this] {
+    OnUiThread(call.connection, [this, show] {
         if (library_.WindowOpen())
             return ErrorResponse(http::status::conflict, "a window of the library is open");
-        return JsonResponse(http::status::ok, library_.ShowConfiguration());
+        return JsonResponse(http::status::ok, (library_.*show)());
     });
 }
 

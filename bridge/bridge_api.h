@@ -51,6 +51,9 @@ private:
     void SimulatorTray(const Call& call);
     void SimulatorPress(const Call& call);
 
+    // Shows a modal window of the library, unless one is open (409), and
+    // answers when it is closed.
+    void ShowModal(const Call& call, nlohmann::json (LibraryHost::*show)());
     // Runs `work` on the user-interface thread and sends its answer.
     void OnUiThread(const std::shared_ptr<HttpConnection>& connection,
                     std::function<Response()> work);

@@ -9,7 +9,7 @@ import threading
 import time
 import unittest
 
-from bridge_harness import ALLOWED_ORIGIN, Bridge, EventListener
+from bridge_harness import ALLOWED_ORIGIN, Bridge, EventListener, run_tests
 
 bridge = None
 
@@ -273,15 +273,5 @@ class Volume(unittest.TestCase):
             listener.close()
 
 
-def main():
-    global bridge
-    bridge = Bridge(sys.argv.pop(1), "api").start()
-    try:
-        result = unittest.main(exit=False, verbosity=2).result
-    finally:
-        bridge.stop()
-    sys.exit(0 if result.wasSuccessful() else 1)
-
-
 if __name__ == "__main__":
-    main()
+    run_tests(Bridge(sys.argv[1], "api"), sys.modules[__name__])

@@ -14,8 +14,10 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import threading
 import time
+import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
 WINE_RUN = HERE.parent.parent / "cmake" / "wine-run.sh"
@@ -198,3 +200,13 @@ class EventListener(threading.Thread):
     def close(self):
         self.socket.shutdown(socket.SHUT_RDWR)
         self.socket.close()
+
+
+def run_tests(bridge, module):
+    """Runs the module's unittest cases against the started bridge, then stops it."""
+    module.bridge = bridge.start()
+    try:
+        result = unittest.main(module=module, argv=sys.argv[:1], exit=False, verbosity=2).result
+    finally:
+        bridge.stop()
+    sys.exit(0 if result.wasSuccessful() else 1)

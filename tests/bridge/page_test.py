@@ -19,7 +19,7 @@ import tempfile
 import time
 import unittest
 
-from bridge_harness import Bridge
+from bridge_harness import Bridge, run_tests
 
 bridge = None
 screenshot = None
@@ -136,18 +136,7 @@ class FrontDeskPage(unittest.TestCase):
             browser.close()
 
 
-def main():
-    global bridge, screenshot
-    bin_dir = sys.argv.pop(1)
-    bridge = Bridge(bin_dir, "page")
-    screenshot = pathlib.Path(sys.argv.pop(1) if len(sys.argv) > 1 else bridge.work / "page.png").resolve()
-    bridge.start()
-    try:
-        result = unittest.main(exit=False, verbosity=2).result
-    finally:
-        bridge.stop()
-    sys.exit(0 if result.wasSuccessful() else 1)
-
-
 if __name__ == "__main__":
-    main()
+    bridge = Bridge(sys.argv[1], "page")
+    screenshot = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else bridge.work / "page.png").resolve()
+    run_tests(bridge, sys.modules[__name__])
