@@ -256,12 +256,14 @@ class Volume(unittest.TestCase):
         status, current = bridge.get_json("/v1/record")
         first = current["sequence"] + 1
         polled = []
+        start = time.monotonic()
         for i in range(100):
             bridge.tray(samples[i % 3][0])
             bridge.press(samples[i % 3][2])
             status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d" % (first + i - 1))
             self.assertEqual(status, 200, "document %d" % i)
             polled.append(document)
+        print("\n100 documents by button in %.1f s" % (time.monotonic() - start))
         self.assertEqual([d["sequence"] for d in polled], list(range(first, first + 100)))
         for i, document in enumerate(polled):
             self.assertIsNotNone(document["record"], "document %d" % i)
