@@ -13,8 +13,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
         break;
     case DLL_PROCESS_DETACH:
         // At process termination other DLLs may already be gone: leave the
-        // engine alone. On FreeLibrary tear everything down.
+        // engine alone.
         if (reserved != nullptr) break;
+        // On FreeLibrary tear everything down, under the loader lock. That is
+        // safe here because nothing below waits for another thread or loads a
+        // library: no scan thread runs (each one keeps the library loaded
+        // until it ends), the vendor DLLs are still loaded (they are this
+        // library's imports, unloaded after it), and windows of another
+        // thread are handed back to their system procedures, not destroyed.
         if (Engine) {
             Engine->StopMonitoring();
             delete Engine;

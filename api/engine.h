@@ -69,8 +69,8 @@ public:
     // Position in Regions of the first region with this id; -1 if none.
     int IndexOfRegion(short id) const;
     TIdData* GetData() const { return Data; }
-    // Rotates the last scanned image onto the clipboard (angle code 2: half a
-    // turn); false after showing the image library's failure.
+    // Rotates the last scanned image onto the clipboard by a rotation code of
+    // vendor_functions.h; false after showing the image library's failure.
     bool RotateImage(short Angle);
     void BuildCountryCodes();
     // The country number of a three-letter code; -1 when it has none.

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the build under 32-bit Wine, in the build's own
-# prefix (created on first use), with one persistent wineserver.
+# prefix (created on first use) or the test slot's, with one persistent
+# wineserver per prefix.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 program=$1; shift
-bin_dir=$(cd "$(dirname "$program")" && pwd)
-export WINEPREFIX=${QUORVIN_WINEPREFIX:-$(dirname "$bin_dir")/wineprefix}
-export WINEARCH=win32
-export WINEDEBUG=${WINEDEBUG:--all}
-export LC_ALL=${QUORVIN_LOCALE:-C.UTF-8}
+source "$here/wine-env.sh"
+quorvin_wine_env "$(cd "$(dirname "$program")" && pwd)"
 if [ -z "${DISPLAY:-}" ]; then
     echo "wine-run: no DISPLAY; start Xvfb first (scripts/with-display.sh)" >&2
     exit 2
 fi
-"$(dirname "$0")/wine-prefix.sh" "$WINEPREFIX"
+"$here/wine-prefix.sh" "$WINEPREFIX"
 exec wine "$program" "$@"

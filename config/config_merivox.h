@@ -21,29 +21,32 @@ public:
     static std::string DefaultImageFolder();
 
     TIniFile IniFile;
-    short Resolution = 300;
-    short Color = 4;  // 1 grey, 2 black and white, 3 256 colours, 4 24-bit
-    bool AutoDetectState = true;
-    short DefaultRegion = 3;
-    short IdWidth = 85;
-    short IdHeight = 55;
-    short PassportWidth = 145;
-    short PassportHeight = 85;
-    bool SaveImg = true;  // in memory only: no key in the file
-    bool GetFace = false;
-    bool GetSignature = false;
+    // Each setting's section, key and default stand in the table of settings
+    // in config_merivox.cpp, which also sets the fields before loading.
+    short Resolution;
+    short Color;  // 1 grey, 2 black and white, 3 256 colours, 4 24-bit
+    bool AutoDetectState;
+    short DefaultRegion;
+    short IdWidth;
+    short IdHeight;
+    short PassportWidth;
+    short PassportHeight;
+    bool SaveImg;  // in memory only: no key in the file
+    bool GetFace;
+    bool GetSignature;
     std::string IMGPath;
-    std::string IMGFormat = "JPG";
-    unsigned short JPEGQuality = 75;
-    bool ActivarSucesosBotones = true;
-    short Boton1 = 1;  // document kind: 1 identity card, 2 driving licence, 3 passport
-    short Boton2 = 2;
-    short Boton3 = 3;
+    std::string IMGFormat;
+    unsigned short JPEGQuality;
+    bool ActivarSucesosBotones;
+    short Boton1;  // document kind: 1 identity card, 2 driving licence, 3 passport
+    short Boton2;
+    short Boton3;
     // The vendor libraries' licence string, [Scanner] InitString. Read only:
     // never saved, shown or logged.
     std::string InitString;
 
 private:
+    void SetValuesBeforeLoading();
     void ReadSettings();
     void WriteSettings();
 };

@@ -13,6 +13,7 @@ struct TFieldSlot {
     AnsiString TIdData::*Slot;
     bool Always = false;
 };
+constexpr bool kAlways = true;  // TFieldSlot::Always
 
 // Reads the fields in table order into one 255-byte buffer; each text ends
 // at the buffer's first zero byte or at its end.

@@ -16,8 +16,11 @@ namespace {
 constexpr short kRecognised = 1;
 constexpr short kNothingFound = -14;
 
-// Left column of the field table, then the right one: 43 comes before 40,
-// 41 and 44; 32, 39 and 42 are not read.
+// The recognition library's field indexes in the order of its own field
+// table, read down the left column (0 to 20) and then the right one (21 to
+// 44), which lists 43 before 40, 41 and 44. The calls keep that order, as
+// the library has always made them: it is not a slip in sorting. 32, 39 and
+// 42 are not read.
 const TFieldSlot kCardFields[] = {
     {0, &TIdData::GivenNames},       {1, &TIdData::CardField01},
     {2, &TIdData::Address},          {3, &TIdData::CardField03},
@@ -25,7 +28,7 @@ const TFieldSlot kCardFields[] = {
     {6, &TIdData::DOB},              {7, &TIdData::Expires},
     {8, &TIdData::Issue},            {9, &TIdData::ID},
     {10, &TIdData::CardField10},     {11, &TIdData::CardField11},
-    {12, &TIdData::DocNumber, true}, {13, &TIdData::CardField13},
+    {12, &TIdData::DocNumber, kAlways}, {13, &TIdData::CardField13},
     {14, &TIdData::CardField14},     {15, &TIdData::CardField15},
     {16, &TIdData::Sexo},            {17, &TIdData::CardField17},
     {18, &TIdData::CardField18},     {19, &TIdData::CardField19},
@@ -38,7 +41,7 @@ const TFieldSlot kCardFields[] = {
     {33, &TIdData::City},            {34, &TIdData::CardField34},
     {35, &TIdData::CardField35},     {36, &TIdData::MrzLine1},
     {37, &TIdData::MrzLine2},        {38, &TIdData::MrzLine3},
-    {43, &TIdData::Side, true},      {40, &TIdData::CardField40},
+    {43, &TIdData::Side, kAlways},   {40, &TIdData::CardField40},
     {41, &TIdData::CardField41},     {44, &TIdData::CountryCode},
 };
 static_assert(std::size(kCardFields) == 42);
@@ -96,7 +99,8 @@ bool TIdCard::Recognise(short regionId, const std::string& countryName,
     IdData->CountryId = GetCountryByState(IdData->StateId);
     IdData->RegionId = GetRegionByCountry(IdData->CountryId);
     if (Settings().SaveImg)
-        SaveDocumentImage(UpperCase(IdData->Side.str()).find("BACK") != std::string::npos ? "B" : "A", 0);
+        SaveDocumentImage(UpperCase(IdData->Side.str()).find("BACK") != std::string::npos ? "B" : "A",
+                          VendorRotationNone);
     return true;
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr short kRecognised = 1;
 constexpr short kNoFace = -43;
-constexpr short kTurnedHalf = 2;  // the scanner delivers passports upside down
 constexpr short kDayMonthYear = 2;
 // The name field of the machine-readable zone's first line starts after
 // the document code, a filler and the issuing state.
@@ -23,7 +22,7 @@ constexpr size_t kNameFieldStart = 5;
 const TFieldSlot kPassportFields[] = {
     {29, &TIdData::FirstName},     {30, &TIdData::MiddleName}, {31, &TIdData::Apellido1},
     {4, &TIdData::CountryCode},    {45, &TIdData::DOB},        {46, &TIdData::Expires},
-    {47, &TIdData::Issue},         {12, &TIdData::DocNumber, true},
+    {47, &TIdData::Issue},         {12, &TIdData::DocNumber, kAlways},
     {24, &TIdData::NacioEnLocalidad}, {16, &TIdData::Sexo},
     {33, &TIdData::MrzLine2},      {34, &TIdData::MrzLine3},
 };
@@ -44,7 +43,7 @@ bool TPassport::Detect(short, const std::string&, const std::string&) {
 }
 
 bool TPassport::Recognise() {
-    LoadRotateSave("", kTurnedHalf, 0, "");
+    LoadRotateSave("", VendorRotationHalfTurn, 0, "");
     const short result = ProcessPassport("", 0);
     if (result != kRecognised) {
         Errors->ShowIdError(result);
@@ -54,7 +53,7 @@ bool TPassport::Recognise() {
     ExtractPassportFields();
     IdData->CountryId = GetCountryByState(IdData->StateId);
     IdData->RegionId = GetRegionByCountry(IdData->CountryId);
-    if (Settings().SaveImg) SaveDocumentImage("A", 0);
+    if (Settings().SaveImg) SaveDocumentImage("A", VendorRotationNone);
     return true;
 }
 

@@ -21,7 +21,7 @@
 #pragma once
 #include <type_traits>
 
-#include "scan/method_event.h"
+#include "toolkit/method_event.h"
 
 class TScanDoneEvent {
 public:

@@ -1,8 +1,8 @@
 // Watches the scanner's three buttons: every 500 ms asks the device which
 // one was pressed and hands a press to the handler.
 #pragma once
-#include "scan/method_event.h"
-#include "scan/window_timer.h"
+#include "toolkit/method_event.h"
+#include "toolkit/window_timer.h"
 
 class TMerivox;
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <mutex>
 
-#include "scan/message_window.h"
 #include "toolkit/critical_section.h"
+#include "toolkit/message_window.h"
 
 class TUiThread {
 public:

@@ -49,8 +49,7 @@ void ResetAll() {
     core.requiredInitString = Setting("Licence", "InitString", "");
     // Results scripted by the settings file: [Results] Function=code
     char keys[8192] = {};
-    std::string file = ModuleFolder() + "QuorvinSim.ini";
-    GetPrivateProfileStringA("Results", nullptr, "", keys, sizeof keys, file.c_str());
+    GetPrivateProfileStringA("Results", nullptr, "", keys, sizeof keys, SettingsFile().c_str());
     for (const char* key = keys; *key; key += std::strlen(key) + 1)
         core.scripts[key].always = static_cast<short>(SettingInt("Results", key, 0));
     for (auto& hook : ResetHooks()) hook();
@@ -172,10 +171,16 @@ std::string ModuleFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
+std::string SettingsFile() {
+    char file[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableA("QUORVIN_SIM_SETTINGS", file, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) return file;
+    return ModuleFolder() + "QuorvinSim.ini";
+}
+
 std::string Setting(const char* section, const char* key, const char* fallback) {
     char value[2048] = {};
-    std::string file = ModuleFolder() + "QuorvinSim.ini";
-    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, file.c_str());
+    GetPrivateProfileStringA(section, key, fallback, value, sizeof value, SettingsFile().c_str());
     return value;
 }
 

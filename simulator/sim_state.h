@@ -82,7 +82,10 @@ WorkingImage& Working();
 
 // Folder of the simulator's DLLs, with a trailing backslash.
 std::string ModuleFolder();
-// Reads a value of the simulator's own settings file "QuorvinSim.ini".
+// The simulator's own settings file: "QuorvinSim.ini" beside its DLLs, or
+// the file named by the environment variable QUORVIN_SIM_SETTINGS.
+std::string SettingsFile();
+// Reads a value of the simulator's own settings file.
 std::string Setting(const char* section, const char* key, const char* fallback);
 int SettingInt(const char* section, const char* key, int fallback);
 

@@ -81,3 +81,8 @@
 
 // Buffer sizes the caller provides.
 enum { VendorFieldBufferSize = 255, VendorNameBufferSize = 50 };
+
+// Rotation codes of LoadRotateSave, the two this library passes: the image as
+// scanned, and half a turn for passports, which the scanner delivers upside
+// down.
+enum : short { VendorRotationNone = 0, VendorRotationHalfTurn = 2 };

@@ -21,6 +21,7 @@ import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
 WINE_RUN = HERE.parent.parent / "cmake" / "wine-run.sh"
+WINE_ENV = HERE.parent.parent / "cmake" / "wine-env.sh"
 PROGRAMS = ["quorvin-bridge.exe", "bridge_clerk.exe", "catalogue.txt"]
 SIMULATOR_INI = "[Device]\r\nScanDuration=150\r\n"
 FRONT_DESK_INI = "[Process]\r\nGetFace=1\r\nGetSignature=1\r\nAutoDetectState=1\r\n"
@@ -31,8 +32,8 @@ class Bridge:
     def __init__(self, bin_dir, name):
         self.source = pathlib.Path(bin_dir).resolve()
         self.work = self.source.parent / ("bridge-" + name)
-        self.prefix = pathlib.Path(os.environ.get("QUORVIN_WINEPREFIX", self.source.parent / "wineprefix"))
-        self.env = dict(os.environ, QUORVIN_WINEPREFIX=str(self.prefix))
+        self.prefix = self._wine_prefix()
+        self.env = dict(os.environ)
         self.processes = []
         self.port = None
         self.laid_out = False
@@ -96,6 +97,12 @@ class Bridge:
 
     def image_folder(self):
         return self.prefix / "drive_c" / "users" / "Public" / "Documents" / "Imágenes Quorvin"
+
+    def _wine_prefix(self):
+        """The prefix cmake/wine-run.sh runs the programs in: the test slot's or the build's."""
+        script = 'source "$0"; quorvin_wine_env "$1"; echo "$WINEPREFIX"'
+        return pathlib.Path(subprocess.run(["bash", "-c", script, str(WINE_ENV), str(self.source)], check=True,
+                                           capture_output=True, text=True).stdout.strip())
 
     def _spawn(self, program, *arguments, **streams):
         process = subprocess.Popen([str(WINE_RUN), str(self.work / "bin" / program), *arguments],

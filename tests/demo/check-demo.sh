@@ -9,8 +9,9 @@ expected_status=0
 if [ "${1:-}" = --exit ]; then expected_status=$2; shift 2; fi
 here=$(cd "$(dirname "$0")" && pwd)
 # Start from the default settings, whatever earlier tests left.
-prefix=${QUORVIN_WINEPREFIX:-$(cd "$(dirname "$demo")/.." && pwd)/wineprefix}
-rm -rf "$prefix/drive_c/ProgramData/Arvensa"
+source "$here/../../cmake/wine-env.sh"
+quorvin_wine_env "$(cd "$(dirname "$demo")" && pwd)" || exit 2
+rm -rf "$WINEPREFIX/drive_c/ProgramData/Arvensa"
 output=$("$here/../../cmake/wine-run.sh" "$demo" --timeout 60 "$@" </dev/null 2>&1)
 status=$?
 echo "$output"

@@ -276,7 +276,7 @@ TEST_F(FaultMatrix, AFailedScanIsReportedFromTheScanThreadThenByTheRotation) {
     RunPresses(kCardPress, rows, std::size(rows), Owner::kNone, L"ERROR -132: Imagen interna errónea");
 }
 
-TEST_F(FaultMatrix, CardFaultsAfterTheScanAreOwnedByTheScanWindow) {
+TEST_F(FaultMatrix, CardImageAndRecognitionFaultsAreOwnedByTheScanWindow) {
     const Fault rows[] = {
         // The upright image for the window, through the clipboard.
         /* 0 */ {"LoadRotateSave", -105, L"ERROR -105: Error copiando al portapapeles", 1, 0},
@@ -291,34 +291,52 @@ TEST_F(FaultMatrix, CardFaultsAfterTheScanAreOwnedByTheScanWindow) {
         /* 9 */ {"ProcessState", -10, L"ERROR -10: Estado no inicializado"},
         /* 10 */ {"ProcessState", -15, L"ERROR -15: Estado no reconocido"},
         /* 11 */ {"ProcessState", -77, L"ERROR -77: "},
-        // Saving the document image: the quality, then the file.
-        /* 12 */ {"SetJpgQuality", -109, L"ERROR -109: Parámetro incorrecto", 1, 0},
-        /* 13 */ {"SetJpgQuality", -77, L"ERROR -77: ", 1, 0},
-        /* 14 */ {"LoadRotateSave", -100, L"ERROR -100: Error abriendo fichero", 2, 0},
-        /* 15 */ {"LoadRotateSave", -103, L"ERROR -103: Destino incorrecto", 2, 0},
-        /* 16 */ {"LoadRotateSave", -104, L"ERROR -104: Error almacenando en fichero", 2, 0},
-        /* 17 */ {"LoadRotateSave", -77, L"ERROR -77: ", 2, 0},
-        // The face and the signature, each after its own quality setting.
-        /* 18 */ {"SetJpgQuality", -109, L"ERROR -109: Parámetro incorrecto", 2, 0},
-        /* 19 */ {"SetJpgQuality", -77, L"ERROR -77: ", 3, 0},
-        /* 20 */ {"GetFace", -3, L"ERROR -3: Parámetro incorrecto"},
-        /* 21 */ {"GetFace", -12, L"ERROR -12: No se puede eliminar la imagen destino"},
-        /* 22 */ {"GetFace", -13, L"ERROR -13: No se puede copiar en el fichero de destino"},
-        /* 23 */ {"GetFace", -14, nullptr},
-        /* 24 */ {"GetFace", -77, L"ERROR -77: "},
-        /* 25 */ {"GetSignature", -3, L"ERROR -3: Parámetro incorrecto"},
-        /* 26 */ {"GetSignature", -13, L"ERROR -13: No se puede copiar en el fichero de destino"},
-        /* 27 */ {"GetSignature", -14, nullptr},
-        /* 28 */ {"GetSignature", -77, L"ERROR -77: "},
-        // Clearing the device's image, on opening and before the scan.
-        /* 29 */ {"ResetImage", -2, nullptr},
-        /* 30 */ {"ResetImage", -18, nullptr, 2},
-        /* 31 */ {"ResetImage", -77, nullptr, 2},
     };
     RunPresses(kCardPress, rows, std::size(rows), Owner::kScanWindow);
 }
 
-TEST_F(FaultMatrix, PassportFaultsAreOwnedByTheScanWindowOrPassSilently) {
+TEST_F(FaultMatrix, CardImageSavingFaultsAreOwnedByTheScanWindow) {
+    const Fault rows[] = {
+        // Saving the document image: the quality, then the file.
+        /* 0 */ {"SetJpgQuality", -109, L"ERROR -109: Parámetro incorrecto", 1, 0},
+        /* 1 */ {"SetJpgQuality", -77, L"ERROR -77: ", 1, 0},
+        /* 2 */ {"LoadRotateSave", -100, L"ERROR -100: Error abriendo fichero", 2, 0},
+        /* 3 */ {"LoadRotateSave", -103, L"ERROR -103: Destino incorrecto", 2, 0},
+        /* 4 */ {"LoadRotateSave", -104, L"ERROR -104: Error almacenando en fichero", 2, 0},
+        /* 5 */ {"LoadRotateSave", -77, L"ERROR -77: ", 2, 0},
+    };
+    RunPresses(kCardPress, rows, std::size(rows), Owner::kScanWindow);
+}
+
+TEST_F(FaultMatrix, CardFaceAndSignatureFaultsAreOwnedByTheScanWindow) {
+    const Fault rows[] = {
+        // The face and the signature, each after its own quality setting.
+        /* 0 */ {"SetJpgQuality", -109, L"ERROR -109: Parámetro incorrecto", 2, 0},
+        /* 1 */ {"SetJpgQuality", -77, L"ERROR -77: ", 3, 0},
+        /* 2 */ {"GetFace", -3, L"ERROR -3: Parámetro incorrecto"},
+        /* 3 */ {"GetFace", -12, L"ERROR -12: No se puede eliminar la imagen destino"},
+        /* 4 */ {"GetFace", -13, L"ERROR -13: No se puede copiar en el fichero de destino"},
+        /* 5 */ {"GetFace", -14, nullptr},
+        /* 6 */ {"GetFace", -77, L"ERROR -77: "},
+        /* 7 */ {"GetSignature", -3, L"ERROR -3: Parámetro incorrecto"},
+        /* 8 */ {"GetSignature", -13, L"ERROR -13: No se puede copiar en el fichero de destino"},
+        /* 9 */ {"GetSignature", -14, nullptr},
+        /* 10 */ {"GetSignature", -77, L"ERROR -77: "},
+    };
+    RunPresses(kCardPress, rows, std::size(rows), Owner::kScanWindow);
+}
+
+TEST_F(FaultMatrix, CardImageClearingFaultsPassSilently) {
+    const Fault rows[] = {
+        // Clearing the device's image, on opening and before the scan.
+        /* 0 */ {"ResetImage", -2, nullptr},
+        /* 1 */ {"ResetImage", -18, nullptr, 2},
+        /* 2 */ {"ResetImage", -77, nullptr, 2},
+    };
+    RunPresses(kCardPress, rows, std::size(rows), Owner::kScanWindow);
+}
+
+TEST_F(FaultMatrix, PassportRecognitionFaultsAreOwnedByTheScanWindowOrPassSilently) {
     const Fault rows[] = {
         // The half turn before recognition goes on whatever it answers.
         /* 0 */ {"LoadRotateSave", -101, nullptr, 2, 0},
@@ -328,14 +346,21 @@ TEST_F(FaultMatrix, PassportFaultsAreOwnedByTheScanWindowOrPassSilently) {
         /* 4 */ {"ProcessPassport", -5, L"ERROR -5: Error abriendo fichero"},
         /* 5 */ {"ProcessPassport", -132, L"ERROR -132: Imagen interna errónea"},
         /* 6 */ {"ProcessPassport", -77, L"ERROR -77: "},
-        /* 7 */ {"GetPassportFace", -40, L"ERROR -40: Parámetro incorrecto"},
-        /* 8 */ {"GetPassportFace", -41, L"ERROR -41: No se puede eliminar la imagen destino"},
-        /* 9 */ {"GetPassportFace", -42, L"ERROR -42: No se puede copiar en el fichero de destino"},
-        /* 10 */ {"GetPassportFace", -43, nullptr},
-        /* 11 */ {"GetPassportFace", -77, L"ERROR -77: "},
-        /* 12 */ {"ConvertImgFormat", -16, nullptr, 1, 0},
-        /* 13 */ {"ConvertImgFormat", -100, nullptr, 1, 0},
-        /* 14 */ {"ConvertImgFormat", -77, nullptr, 1, 0},
+    };
+    RunPresses(kPassportPress, rows, std::size(rows), Owner::kScanWindow);
+}
+
+TEST_F(FaultMatrix, PassportFaceAndConversionFaultsAreOwnedByTheScanWindowOrPassSilently) {
+    const Fault rows[] = {
+        // The face, then the conversion of the saved images.
+        /* 0 */ {"GetPassportFace", -40, L"ERROR -40: Parámetro incorrecto"},
+        /* 1 */ {"GetPassportFace", -41, L"ERROR -41: No se puede eliminar la imagen destino"},
+        /* 2 */ {"GetPassportFace", -42, L"ERROR -42: No se puede copiar en el fichero de destino"},
+        /* 3 */ {"GetPassportFace", -43, nullptr},
+        /* 4 */ {"GetPassportFace", -77, L"ERROR -77: "},
+        /* 5 */ {"ConvertImgFormat", -16, nullptr, 1, 0},
+        /* 6 */ {"ConvertImgFormat", -100, nullptr, 1, 0},
+        /* 7 */ {"ConvertImgFormat", -77, nullptr, 1, 0},
     };
     RunPresses(kPassportPress, rows, std::size(rows), Owner::kScanWindow);
 }

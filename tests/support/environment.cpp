@@ -58,6 +58,20 @@ std::string FreshTempFolder(const std::string& name) {
     return folder;
 }
 
+namespace {
+constexpr char kSimulatorSettingsVariable[] = "QUORVIN_SIM_SETTINGS";
+}  // namespace
+
+PrivateSimulatorSettings::PrivateSimulatorSettings()
+    : folder_(FreshTempFolder("simulator-settings")), file_(folder_ + "\\QuorvinSim.ini") {
+    SetEnvironmentVariableA(kSimulatorSettingsVariable, file_.c_str());
+}
+
+PrivateSimulatorSettings::~PrivateSimulatorSettings() {
+    SetEnvironmentVariableA(kSimulatorSettingsVariable, nullptr);
+    RemoveTree(folder_);
+}
+
 void ResetEnvironment() {
     RemoveTree(CommonAppDataFolder() + "\\Arvensa");
     RemoveTree(AppDataFolder() + "\\Arvensa");

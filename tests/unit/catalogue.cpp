@@ -11,6 +11,7 @@
 #include "geo/catalogue.h"
 #include "simulator/sim_control.h"
 #include "tests/support/catalogue_file.h"
+#include "tests/support/environment.h"
 #include "vendor/vendor.h"
 
 namespace {
@@ -201,26 +202,16 @@ TEST_F(Catalogue, ABadCatalogueFileIsRefusedAndTheCatalogueKept) {
 }
 
 TEST_F(Catalogue, TheSimulatorsSettingsFileCanNameAnotherCatalogue) {
-    char module[MAX_PATH] = {}, folder[MAX_PATH] = {}, path[MAX_PATH] = {};
-    GetModuleFileNameA(GetModuleHandleA("QuorvinSim.dll"), module, MAX_PATH);
-    std::string settings(module);
-    settings = settings.substr(0, settings.find_last_of('\\') + 1) + "QuorvinSim.ini";
-    const bool existed = GetFileAttributesA(settings.c_str()) != INVALID_FILE_ATTRIBUTES;
-    char section[4096] = {};
-    GetPrivateProfileSectionA("Catalogue", section, sizeof section, settings.c_str());
+    PrivateSimulatorSettings settings;
+    char folder[MAX_PATH] = {}, path[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
     GetTempFileNameA(folder, "cat", 0, path);
     std::ofstream(path, std::ios::binary) << "region 42 Elsewhere\n";
-    WritePrivateProfileStringA("Catalogue", "File", path, settings.c_str());
+    WritePrivateProfileStringA("Catalogue", "File", path, settings.File().c_str());
 
     SimReset();
     TRegionList regions;
     LoadRegions(regions);
-
-    // Put the settings file back as it was, through the same functions.
-    WritePrivateProfileStringA("Catalogue", nullptr, nullptr, settings.c_str());
-    if (section[0]) WritePrivateProfileSectionA("Catalogue", section, settings.c_str());
-    if (!existed) DeleteFileA(settings.c_str());
     DeleteFileA(path);
     EXPECT_EQ(Outline(regions), "42[]");
 }

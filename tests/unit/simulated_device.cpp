@@ -16,13 +16,6 @@ namespace {
 
 const char kSample[] = "device-test-page";
 
-std::string SimulatorSettingsFile() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(GetModuleHandleW(L"QuorvinSim.dll"), path, MAX_PATH);
-    std::string file(path);
-    return file.substr(0, file.find_last_of('\\') + 1) + "QuorvinSim.ini";
-}
-
 class SimulatedDevice : public testing::Test {
 protected:
     static void SetUpTestSuite() { WriteSamplePage(kSample, 170, 110, {200, 100, 50}, {255, 255, 255}); }
@@ -31,10 +24,7 @@ protected:
         ResetEnvironment();
         SimSetScanDuration(0);
     }
-    void TearDown() override {
-        DeleteFileA(SimulatorSettingsFile().c_str());
-        SimReset();
-    }
+    void TearDown() override { SimReset(); }
 };
 
 TEST_F(SimulatedDevice, EveryCallFailsBeforeTheLibraryIsStarted) {
@@ -145,7 +135,8 @@ TEST_F(SimulatedDevice, RefusesValuesOutsideItsRangesAndKeepsTheLastGoodOnes) {
 }
 
 TEST_F(SimulatedDevice, FaultsModelTrayAndPressesComeFromItsSettingsFile) {
-    std::string file = SimulatorSettingsFile();
+    PrivateSimulatorSettings settings;
+    const std::string& file = settings.File();
     WritePrivateProfileStringA("Device", "Model", "3", file.c_str());
     WritePrivateProfileStringA("Device", "ScanDuration", "0", file.c_str());
     WritePrivateProfileStringA("Device", "Tray", std::string(kSample).append(", missing").c_str(), file.c_str());

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "scan/message_window.h"
 #include "scan/ui_thread.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/thread.h"
+#include "toolkit/message_window.h"
 
 namespace {
 

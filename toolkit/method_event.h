@@ -1,5 +1,6 @@
 // An event of the library's own objects: the code of a handler and the
-// object it belongs to, as the framework's method pointers are.
+// object it belongs to, the two words of the host's notify event
+// (api/notify_event.h), but called as a plain C++ function.
 #pragma once
 
 template <typename... Args>

@@ -1,4 +1,4 @@
-#include "scan/window_timer.h"
+#include "toolkit/window_timer.h"
 
 namespace {
 constexpr UINT_PTR kTimerId = 1;

@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 
-#include "scan/method_event.h"
+#include "toolkit/method_event.h"
 
 class TMessageWindow {
 public:

@@ -1,4 +1,4 @@
-#include "scan/message_window.h"
+#include "toolkit/message_window.h"
 
 TMessageWindow::TMessageWindow(Handler handler) : handler_(handler) {
     window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,

@@ -1,9 +1,10 @@
-// A timer of the user-interface thread, as the framework's timer: an
-// interval, an event and a switch, on a window of its own. Its ticks arrive
-// while that thread runs a message loop. The event may destroy the timer.
+// A timer of the user-interface thread: an interval, an event and an on-off
+// switch, on a message-only window of its own (a Win32 window timer). Its
+// ticks arrive while that thread runs a message loop. The event may destroy
+// the timer.
 #pragma once
-#include "scan/message_window.h"
-#include "scan/method_event.h"
+#include "toolkit/message_window.h"
+#include "toolkit/method_event.h"
 
 class TWindowTimer {
 public:
