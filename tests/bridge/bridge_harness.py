@@ -32,8 +32,10 @@ class Bridge:
     def __init__(self, bin_dir, name):
         self.source = pathlib.Path(bin_dir).resolve()
         self.work = self.source.parent / ("bridge-" + name)
-        self.prefix = self._wine_prefix()
+        # Outside a test slot, the build's prefix rather than one beside the copy.
         self.env = dict(os.environ)
+        self.env.setdefault("QUORVIN_WINEPREFIX", str(self.source.parent / "wineprefix"))
+        self.prefix = self._wine_prefix()
         self.processes = []
         self.port = None
         self.laid_out = False
@@ -101,8 +103,8 @@ class Bridge:
     def _wine_prefix(self):
         """The prefix cmake/wine-run.sh runs the programs in: the test slot's or the build's."""
         script = 'source "$0"; quorvin_wine_env "$1"; echo "$WINEPREFIX"'
-        return pathlib.Path(subprocess.run(["bash", "-c", script, str(WINE_ENV), str(self.source)], check=True,
-                                           capture_output=True, text=True).stdout.strip())
+        return pathlib.Path(subprocess.run(["bash", "-c", script, str(WINE_ENV), str(self.source)], env=self.env,
+                                           check=True, capture_output=True, text=True).stdout.strip())
 
     def _spawn(self, program, *arguments, **streams):
         process = subprocess.Popen([str(WINE_RUN), str(self.work / "bin" / program), *arguments],
@@ -213,7 +215,7 @@ def run_tests(bridge, module):
     """Runs the module's unittest cases against the started bridge, then stops it."""
     module.bridge = bridge.start()
     try:
-        result = unittest.main(module=module, argv=sys.argv[:1], exit=False, verbosity=2).result
+        result = unittest.main(module=module, argv=sys.argv[:1] + sys.argv[2:], exit=False, verbosity=2).result
     finally:
         bridge.stop()
     sys.exit(0 if result.wasSuccessful() else 1)

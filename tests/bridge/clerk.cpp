@@ -2,13 +2,16 @@
 // windows in the bridge's process as a user at the screen would. It answers
 // every message box with OK; in a scan window that a scanner button opened
 // it waits for the scan and the recognition to finish, and in one opened by
-// hand it picks DNI, scans and detects first; then it leaves with Salir. A
-// configuration dialog it leaves at once. It prints what it does.
+// hand it picks DNI, scans and detects first; then it closes the window. A
+// configuration dialog it closes at once. It prints what it does.
 //
 //   bridge_clerk [--for SECONDS]
 //
-// The tool bar and the status bar answer only with data in the caller's
-// memory, so their replies are read through a buffer in the bridge's.
+// Only requests that carry no pointer into the bridge's memory are used:
+// the length of the status text tells idle from busy, and the tool buttons
+// are clicked where the window's layout puts them. (Reading another
+// process's memory stops its threads under Wine, which breaks the large
+// requests its user-interface thread makes.)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -24,7 +27,7 @@ namespace {
 constexpr wchar_t kScanWindow[] = L"Quorvin v1.1";
 constexpr wchar_t kConfigurationDialog[] = L"Configuración Scanner";
 constexpr wchar_t kIdleStatus[] = L"En espera ...";
-constexpr DWORD kSettleMs = 400;
+constexpr DWORD kSettleMs = 600;  // longer than the pause between scan and recognition
 constexpr DWORD kManualAfterMs = 1000;  // a window still idle then was opened by hand
 constexpr DWORD kStepTimeoutMs = 20000;
 
@@ -59,44 +62,6 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
-// A page of memory in another process for the replies of its controls.
-class RemoteBuffer {
-public:
-    explicit RemoteBuffer(HWND window) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                               process);
-        if (process_)
-            memory_ = VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBuffer() {
-        if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-        if (process_) CloseHandle(process_);
-    }
-    LPARAM Address() const { return reinterpret_cast<LPARAM>(memory_); }
-    template <typename T>
-    T Read() const {
-        T value{};
-        ReadProcessMemory(process_, memory_, &value, sizeof value, nullptr);
-        return value;
-    }
-    std::wstring ReadText() const {
-        wchar_t text[kSize / sizeof(wchar_t)] = {};
-        ReadProcessMemory(process_, memory_, text, kSize - sizeof(wchar_t), nullptr);
-        return text;
-    }
-    void Clear() const {
-        static const char zeros[kSize] = {};
-        WriteProcessMemory(process_, memory_, zeros, kSize, nullptr);
-    }
-
-private:
-    static constexpr SIZE_T kSize = 4096;
-    HANDLE process_ = nullptr;
-    void* memory_ = nullptr;
-};
-
 std::vector<HWND> Descendants(HWND window) {
     std::vector<HWND> found;
     EnumChildWindows(
@@ -115,48 +80,25 @@ HWND Child(HWND window, const std::wstring& className, const std::wstring& text 
     return nullptr;
 }
 
-struct ToolButton {
-    HWND bar = nullptr;
-    int id = 0;
-    RECT place = {};
-};
+// The scan window's tool bar: buttons 39 pixels wide from its left edge,
+// Init Libs first.
+constexpr int kToolButtonWidth = 39;
+enum ToolButton { tbScan = 1, tbDetectar = 2 };
 
-std::optional<ToolButton> FindToolButton(HWND window, const std::wstring& caption) {
+void Click(HWND window, ToolButton button) {
     HWND bar = Child(window, TOOLBARCLASSNAMEW);
-    if (!bar) return std::nullopt;
-    RemoteBuffer remote(bar);
-    int count = int(Send(bar, TB_BUTTONCOUNT));
-    for (int index = 0; index < count; ++index) {
-        Send(bar, TB_GETBUTTON, index, remote.Address());
-        TBBUTTON button = remote.Read<TBBUTTON>();
-        if (button.fsStyle & BTNS_SEP) continue;
-        remote.Clear();
-        Send(bar, TB_GETBUTTONTEXTW, button.idCommand, remote.Address());
-        if (remote.ReadText() != caption) continue;
-        Send(bar, TB_GETITEMRECT, index, remote.Address());
-        return ToolButton{bar, button.idCommand, remote.Read<RECT>()};
-    }
-    return std::nullopt;
+    RECT client = {};
+    if (!bar || !IsWindowEnabled(window) || !GetClientRect(bar, &client)) return;
+    LPARAM at = MAKELPARAM(button * kToolButtonWidth + kToolButtonWidth / 2, client.bottom / 2);
+    PostMessageW(bar, WM_MOUSEMOVE, 0, at);
+    PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(bar, WM_LBUTTONUP, 0, at);
 }
 
-bool Click(HWND window, const std::wstring& caption) {
-    auto button = FindToolButton(window, caption);
-    if (!button || !Send(button->bar, TB_ISBUTTONENABLED, button->id)) return false;
-    LPARAM at = MAKELPARAM((button->place.left + button->place.right) / 2,
-                           (button->place.top + button->place.bottom) / 2);
-    PostMessageW(button->bar, WM_MOUSEMOVE, 0, at);
-    PostMessageW(button->bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(button->bar, WM_LBUTTONUP, 0, at);
-    return true;
-}
-
-std::wstring Status(HWND window) {
+// "En espera ..." is the only status text of its length.
+bool Idle(HWND window) {
     HWND bar = Child(window, STATUSCLASSNAMEW);
-    if (!bar) return {};
-    RemoteBuffer remote(bar);
-    remote.Clear();
-    Send(bar, SB_GETTEXTW, 1, remote.Address());
-    return remote.ReadText();
+    return bar && LOWORD(Send(bar, SB_GETTEXTLENGTHW, 1)) == wcslen(kIdleStatus);
 }
 
 DWORD CurrentProcess() { return GetCurrentProcessId(); }
@@ -182,6 +124,8 @@ HWND FindWindowCaptioned(const std::wstring& caption) {
     return nullptr;
 }
 
+int boxesAnswered = 0;
+
 void AnswerMessageBoxes() {
     static std::vector<HWND> answered;
     for (HWND box : OtherWindows()) {
@@ -193,6 +137,7 @@ void AnswerMessageBoxes() {
         Say("message box", text);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         answered.push_back(box);
+        ++boxesAnswered;
     }
 }
 
@@ -211,7 +156,7 @@ bool Gone(HWND window) { return !IsWindow(window) || !IsWindowVisible(window); }
 
 // Idle, and still so a little later: every action of a recognition is done.
 bool WaitUntilSettled(HWND window) {
-    auto idle = [&] { return Gone(window) || Status(window) == kIdleStatus; };
+    auto idle = [&] { return Gone(window) || Idle(window); };
     return WaitFor(
         [&] {
             if (!idle()) return false;
@@ -222,23 +167,39 @@ bool WaitUntilSettled(HWND window) {
 }
 
 void Leave(HWND window) {
-    WaitFor([&] { return Gone(window) || (Click(window, L"Salir") && WaitFor([&] { return Gone(window); }, 500)); },
-            kStepTimeoutMs);
-    Say(Gone(window) ? "left the window" : "could not leave the window");
+    WaitFor([&] {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return WaitFor([&] { return Gone(window); }, 500);
+    }, kStepTimeoutMs);
+    Say(Gone(window) ? "closed the window" : "could not close the window");
+}
+
+// The recognition has ended: its record fills the edit boxes, or its
+// failure shows a message box.
+void WaitForRecognition(HWND window, int boxesBefore) {
+    auto filled = [&] {
+        for (HWND child : Descendants(window))
+            if (ClassOf(child) == L"Edit" && !Text(child).empty()) return true;
+        return false;
+    };
+    WaitFor([&] { return Gone(window) || boxesAnswered > boxesBefore || filled(); }, kStepTimeoutMs);
 }
 
 void WorkScanWindow(HWND window) {
-    bool byHand = WaitFor([&] { return Gone(window) || Status(window) != kIdleStatus; },
-                          kManualAfterMs) == false;
+    int boxesBefore = boxesAnswered;
+    bool byHand = !WaitFor([&] { return Gone(window) || !Idle(window); }, kManualAfterMs);
     if (byHand) {
         Say("scan window opened by hand: DNI, Scan, Detectar");
         if (HWND dni = Child(window, L"Button", L"DNI")) PostMessageW(dni, BM_CLICK, 0, 0);
-        WaitFor([&] { return Click(window, L"Scan"); }, kStepTimeoutMs);
+        Sleep(kSettleMs);
+        Click(window, tbScan);
+        WaitFor([&] { return Gone(window) || !Idle(window); }, kStepTimeoutMs);
         WaitUntilSettled(window);
-        WaitFor([&] { return Gone(window) || Click(window, L"Detectar"); }, kStepTimeoutMs);
+        Click(window, tbDetectar);
     } else {
         Say("scan window opened by a button");
     }
+    WaitForRecognition(window, boxesBefore);
     WaitUntilSettled(window);
     Leave(window);
 }

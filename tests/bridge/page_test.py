@@ -138,5 +138,5 @@ class FrontDeskPage(unittest.TestCase):
 
 if __name__ == "__main__":
     bridge = Bridge(sys.argv[1], "page")
-    screenshot = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else bridge.work / "page.png").resolve()
+    screenshot = pathlib.Path(sys.argv.pop(2) if len(sys.argv) > 2 else bridge.work / "page.png").resolve()
     run_tests(bridge, sys.modules[__name__])
