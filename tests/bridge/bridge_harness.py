@@ -31,7 +31,7 @@ ALLOWED_ORIGIN = "http://recepcion.example"
 class Bridge:
     def __init__(self, bin_dir, name):
         self.source = pathlib.Path(bin_dir).resolve()
-        self.work = self.source.parent / ("bridge-" + name)
+        self.work = self.source.parent / ("bridge-%s-%d" % (name, os.getpid()))
         # Outside a test slot, the build's prefix rather than one beside the copy.
         self.env = dict(os.environ)
         self.env.setdefault("QUORVIN_WINEPREFIX", str(self.source.parent / "wineprefix"))
@@ -67,6 +67,7 @@ class Bridge:
             print("%s exited with %s" % (process.args[1].rsplit("/", 1)[-1], process.returncode))
         self._reset_settings(write=False)
         print("clerk's log:\n" + (self.work / "clerk.log").read_text(errors="replace"))
+        shutil.rmtree(self.work, ignore_errors=True)
 
     def run_once(self, *options):
         """Runs the bridge with these options and returns (exit code, output)."""

@@ -5,7 +5,7 @@
 Chromium is driven over its DevTools pipe: the page is opened, a document
 arrives by a scanner button while it is open, and a click on its Scan
 button opens the scan window that the clerk works. The screenshot is taken
-at the end (build/win32/bridge-page/page.png unless a path is given).
+at the end (build/win32/bridge-page.png unless a path is given).
 """
 import base64
 import fcntl
@@ -138,5 +138,5 @@ class FrontDeskPage(unittest.TestCase):
 
 if __name__ == "__main__":
     bridge = Bridge(sys.argv[1], "page")
-    screenshot = pathlib.Path(sys.argv.pop(2) if len(sys.argv) > 2 else bridge.work / "page.png").resolve()
+    screenshot = pathlib.Path(sys.argv.pop(2) if len(sys.argv) > 2 else bridge.source.parent / "bridge-page.png").resolve()
     run_tests(bridge, sys.modules[__name__])
