@@ -68,14 +68,19 @@ class Road(unittest.TestCase):
         expect_document(self, document, "00000000T", "JUAN CARLOS", ["A", "F", "S"])
 
     def test_a_session_that_recognised_nothing_answers_a_null_record(self):
-        bridge.tray("es_permit")
+        bridge.tray("es_id_front")
         bridge.press(1)
-        status, document = bridge.get_json("/v1/documents/next?timeout=60")
-        self.assertEqual(status, 200)
-        self.assertIsNone(document["record"])
-        self.assertIsNone(document["mrz"])
-        self.assertEqual(document["images"], {})
-        self.assertEqual(bridge.request("GET", "/v1/images/A")[0], 404)
+        self.assertIsNotNone(bridge.get_json("/v1/documents/next?timeout=60")[1]["record"])
+        for row, sample in enumerate(["es_permit", None]):  # a state not supported; an empty tray
+            if sample:
+                bridge.tray(sample)
+            bridge.press(1)
+            status, document = bridge.get_json("/v1/documents/next?timeout=60")
+            self.assertEqual(status, 200, "row %d" % row)
+            self.assertIsNone(document["record"], "row %d: the previous person's record" % row)
+            self.assertIsNone(document["mrz"], "row %d" % row)
+            self.assertEqual(document["images"], {}, "row %d" % row)
+            self.assertEqual(bridge.request("GET", "/v1/images/A")[0], 404, "row %d" % row)
 
     def test_the_zones_verdict_comes_with_the_record(self):
         rows = [  # sample, verdict, the document number's check digit
