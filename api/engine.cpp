@@ -34,20 +34,29 @@ TMerivox::~TMerivox() {
     delete Config;
     delete Scanner;
     delete Data;
-    if (LibsStarted) StopLibraries();
+    if (ScanLibraryStarted) StopLibraries();
     delete LibError;
     FreeAboutWindow();
 }
 
 std::string TMerivox::InitString() const { return Config->InitString; }
 
+namespace {
+constexpr short kStarted = 1;
+constexpr short kAlreadyStarted = -13;  // "La librería ya ha sido cargada"
+}  // namespace
+
 bool TMerivox::Started(short result) {
-    if (result == 1) return true;
+    if (result == kStarted || result == kAlreadyStarted) return true;
     LibError->ShowScanError(result);
     return false;
 }
 
-bool TMerivox::InitScanLibrary() { return Started(InitScanLib(InitString().c_str())); }
+bool TMerivox::InitScanLibrary() {
+    if (!Started(InitScanLib(InitString().c_str()))) return false;
+    ScanLibraryStarted = true;
+    return true;
+}
 bool TMerivox::InitImageLibrary() { return Started(InitImageLib(InitString().c_str())); }
 bool TMerivox::InitOcrLibrary() { return Started(InitOcrLib(InitString().c_str(), 0)); }
 bool TMerivox::InitIdLibrary() { return Started(InitIdLib(InitString().c_str())); }
@@ -68,13 +77,34 @@ bool TMerivox::StartLibraries() {
 
 void TMerivox::StopLibraries() {
     short result = UnInitScanLib();
-    if (result == 1)
+    if (result == 1) {
         LibsStarted = false;
-    else
+        ScanLibraryStarted = false;
+    } else
         LibError->ShowScanError(result);
 }
 
 void TMerivox::StartMonitoring() {
+    ++MonitoringRequests;
+    RunMonitor();
+}
+
+void TMerivox::StopMonitoring() {
+    ++MonitoringRequests;
+    EndMonitor();
+}
+
+TMerivox::TMonitoringPause TMerivox::PauseMonitoring() {
+    TMonitoringPause pause{Monitoring, MonitoringRequests};
+    EndMonitor();
+    return pause;
+}
+
+void TMerivox::ResumeMonitoring(const TMonitoringPause& pause) {
+    if (pause.WasMonitoring && pause.HostRequests == MonitoringRequests) RunMonitor();
+}
+
+void TMerivox::RunMonitor() {
     if (!LibsStarted || Monitoring) return;
     TimerButtons = new TTimerButtons;
     TimerButtons->Engine = this;
@@ -83,7 +113,7 @@ void TMerivox::StartMonitoring() {
     TimerButtons->Start();
 }
 
-void TMerivox::StopMonitoring() {
+void TMerivox::EndMonitor() {
     if (!TimerButtons) return;
     TimerButtons->Stop();
     delete TimerButtons;
@@ -107,30 +137,56 @@ void TMerivox::ButtonPressed(void*, unsigned short& Button) {
     // A scan window opened by IDShowScanForm while monitoring runs owns the
     // document; a press then is ignored.
     if (ScanWindowOpen()) return;
-    bool wasMonitoring = Monitoring;
-    if (wasMonitoring) StopMonitoring();
+    const TMonitoringPause pause = PauseMonitoring();
+    try {
+        ScanForButton(Button);
+    } catch (...) {
+        ResumeMonitoring(pause);
+        throw;
+    }
+    ResumeMonitoring(pause);
+}
+
+void TMerivox::ScanForButton(unsigned short button) {
     short kind = 0;
-    switch (Button) {
+    switch (button) {
     case 1: kind = Config->Boton1; break;
     case 3: kind = Config->Boton2; break;
     case 2: kind = Config->Boton3; break;
     }
-    if (kind >= 1 && kind <= 3) {
-        Document = NewDocument(kind);
-        Document->Engine = this;
-        ShowScanForm();
-        if (OnAfterScan.IsSet()) OnAfterScan(nullptr);
-    }
-    if (wasMonitoring) StartMonitoring();
+    if (kind < 1 || kind > 3) return;
+    Document = NewDocument(kind);
+    Document->Engine = this;
+    ShowScanForm();
+    if (OnAfterScan.IsSet()) OnAfterScan(nullptr);
 }
 
 void TMerivox::ShowScanForm() {
     if (ScanWindowOpen()) return;
-    FScan = new TFScan(this);
-    ScanForm = FScan;
-    LibError->Owner = FScan->Handle();
-    FScan->ShowModal();
-    FScan->Free();
+    // Each session starts with no record: one that recognises nothing
+    // leaves none, rather than an earlier person's.
+    delete Data;
+    Data = nullptr;
+    try {
+        FScan = new TFScan(this);
+        ScanForm = FScan;
+        LibError->Owner = FScan->Handle();
+        FScan->ShowModal();
+    } catch (...) {
+        CloseScanForm();
+        throw;
+    }
+    CloseScanForm();
+}
+
+void TMerivox::CloseScanForm() {
+    if (FScan) {
+        FScan->Free();
+    } else {
+        // The window was never made, so it cannot free the document.
+        delete Document;
+        Document = nullptr;
+    }
     FScan = nullptr;
     ScanForm = nullptr;
     ScanActions = nullptr;

@@ -48,8 +48,18 @@ public:
 
     bool StartLibraries();
     void StopLibraries();
+    // The host's start and stop of the button monitor (and the unload's).
     void StartMonitoring();
     void StopMonitoring();
+    // A pause of the monitor by the library itself, around a press or a
+    // scan. Resuming restarts the monitor only when it ran before the pause
+    // and the host neither started nor stopped it since.
+    struct TMonitoringPause {
+        bool WasMonitoring = false;
+        unsigned HostRequests = 0;
+    };
+    TMonitoringPause PauseMonitoring();
+    void ResumeMonitoring(const TMonitoringPause& pause);
     // The poller's handler: the press of a scanner button.
     void ButtonPressed(void* Sender, unsigned short& Button);
     // Shows the scan window modally; returns when it has closed. Nothing while
@@ -79,18 +89,31 @@ public:
 private:
     // From the scan window's construction to its destruction.
     bool ScanWindowOpen() const { return ScanActions != nullptr; }
+    // The document type of a button and its scan window session.
+    void ScanForButton(unsigned short button);
+    // Frees the scan window, if it was made, and forgets it.
+    void CloseScanForm();
     void FreeRegions();
     void FreeAboutWindow();
     // The licence string the vendor libraries require.
     std::string InitString() const;
+
+    void RunMonitor();
+    void EndMonitor();
 
     bool InitScanLibrary();
     bool InitImageLibrary();
     bool InitOcrLibrary();
     bool InitIdLibrary();
     bool InitPassportLibrary();
-    // Shows a failed start code; true when the code is 1.
+    // Shows a failed start code; true when the code is 1, or when the
+    // library answers that it was started already.
     bool Started(short result);
+
+    // The scanner library answered its start; it alone has a stop call.
+    bool ScanLibraryStarted = false;
+    // Counts the host's starts and stops, so that a pause can tell.
+    unsigned MonitoringRequests = 0;
 };
 
 // The engine of the loaded library; null before IDInitSystem and after unload.

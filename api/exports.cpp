@@ -4,18 +4,44 @@
 #include "config/config_merivox.h"
 
 namespace {
+
 char kEmptyText[] = "";
+
+// An export's work. The host may be written in a language that knows no
+// C++ exceptions, and one crossing the boundary would end it: an exception
+// ends the work, and the export returns `failure`.
+template <typename Result, typename Work>
+Result Guarded(Result failure, Work work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        return failure;
+    }
 }
 
+template <typename Work>
+void Guarded(Work work) noexcept {
+    try {
+        work();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 void IDInitSystem(char*) {
-    if (Engine) return;
-    Engine = new TMerivox;
-    Engine->LoadRegions();
-    Engine->StartLibraries();
+    Guarded([] {
+        if (Engine) return;
+        Engine = new TMerivox;
+        Engine->LoadRegions();
+        Engine->StartLibraries();
+    });
 }
 
 void IDConfigurar() {
-    if (Engine) Engine->Configure();
+    Guarded([] {
+        if (Engine) Engine->Configure();
+    });
 }
 
 void IDSetAfterScanEvent(TNotifyEvent event) {
@@ -24,19 +50,27 @@ void IDSetAfterScanEvent(TNotifyEvent event) {
 }
 
 void IDShowScanForm() {
-    if (Engine) Engine->ShowScanForm();
+    Guarded([] {
+        if (Engine) Engine->ShowScanForm();
+    });
 }
 
 void IDStartMonitorizarSucesos() {
-    if (Engine && Engine->Config->ActivarSucesosBotones) Engine->StartMonitoring();
+    Guarded([] {
+        if (Engine && Engine->Config->ActivarSucesosBotones) Engine->StartMonitoring();
+    });
 }
 
 void IDStopMonitorizarSucesos() {
-    if (Engine) Engine->StopMonitoring();
+    Guarded([] {
+        if (Engine) Engine->StopMonitoring();
+    });
 }
 
 void IDSetNombreBaseImg(char* baseName) {
-    if (Engine) Engine->ImgBaseName = baseName ? baseName : "";
+    Guarded([baseName] {
+        if (Engine) Engine->ImgBaseName = baseName ? baseName : "";
+    });
 }
 
 // Points into the setting's characters: valid until the setting changes.
@@ -47,5 +81,7 @@ char* IDGetExtImg() { return Engine ? Engine->Config->IMGFormat.data() : kEmptyT
 TIdData* IDGetData() { return Engine ? Engine->GetData() : nullptr; }
 
 int ID_ISO3166_3TOA3(char* code) {
-    return Engine ? Engine->CountryCodeFromIso3(code ? code : "") : -1;
+    return Guarded(-1, [code] {
+        return Engine ? Engine->CountryCodeFromIso3(code ? code : "") : -1;
+    });
 }

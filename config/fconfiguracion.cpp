@@ -50,8 +50,7 @@ TFConfiguracion::TFConfiguracion(TMerivox* engine)
     cboColor.Add(L"Blanco y Negro", 1);
     cboColor.Add(L"256 colores", 2);
     cboColor.Add(L"Color verdadero (24bit)", 3);
-    for (const wchar_t* format : {L"BMP", L"TIF", L"JPG", L"PCX", L"TGA", L"PNG", L"PSD"})
-        cboFormatoImg.Add(format);
+    for (const tk::TPictureFormat& format : tk::PictureFormats()) cboFormatoImg.Add(format.Extension);
     slJPEGQuality.SetPageSize(5);
     slJPEGQuality.SetFrequency(10);
     slJPEGQuality.SetCursor(tk::TCursor::Hand);

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -17,21 +16,39 @@ struct Header {
 };
 static_assert(sizeof(Header) == 12, "the 12 bytes before the first character");
 
+// A host's string type shares the characters by raising refCount, so that
+// refCount is the library's references plus the host's; ownRefs counts the
+// library's alone. The block comes from the process heap, which outlives
+// the library: a string a host still holds stays readable after unload.
+struct Block {
+    std::int32_t ownRefs;
+    Header header;
+};
+static_assert(offsetof(Block, header) + sizeof(Header) == sizeof(Block), "characters follow");
+
 Header* HeaderOf(const char* chars) {
     return reinterpret_cast<Header*>(const_cast<char*>(chars)) - 1;
 }
+
+Block* BlockOf(const char* chars) {
+    return reinterpret_cast<Block*>(const_cast<char*>(chars)) - 1;
+}
+
+LONG* Counter(std::int32_t& count) { return reinterpret_cast<LONG*>(&count); }
 
 }  // namespace
 
 AnsiString::AnsiString(const char* chars, std::size_t length) {
     if (length == 0) return;
-    auto header = static_cast<Header*>(std::malloc(sizeof(Header) + length + 1));
-    if (!header) throw std::bad_alloc();
+    auto block = static_cast<Block*>(HeapAlloc(GetProcessHeap(), 0, sizeof(Block) + length + 1));
+    if (!block) throw std::bad_alloc();
+    block->ownRefs = 1;
+    Header* header = &block->header;
     header->codePage = static_cast<std::uint16_t>(GetACP());
     header->elementSize = 1;
     header->refCount = 1;
     header->length = static_cast<std::int32_t>(length);
-    chars_ = reinterpret_cast<char*>(header + 1);
+    chars_ = reinterpret_cast<char*>(block + 1);
     std::memcpy(chars_, chars, length);
     chars_[length] = '\0';
 }
@@ -49,7 +66,10 @@ AnsiString AnsiString::FromBuffer(const char* buffer, std::size_t size) {
 }
 
 AnsiString::AnsiString(const AnsiString& other) noexcept : chars_(other.chars_) {
-    if (chars_) InterlockedIncrement(reinterpret_cast<LONG*>(&HeaderOf(chars_)->refCount));
+    if (!chars_) return;
+    Block* block = BlockOf(chars_);
+    InterlockedIncrement(Counter(block->ownRefs));
+    InterlockedIncrement(Counter(block->header.refCount));
 }
 
 AnsiString::AnsiString(AnsiString&& other) noexcept : chars_(other.chars_) {
@@ -73,11 +93,18 @@ AnsiString& AnsiString::operator=(AnsiString&& other) noexcept {
 
 AnsiString::~AnsiString() { Release(); }
 
+// Another memory manager never frees the library's block: when the host
+// still shares it as the library lets go of it, the library's last
+// reference stays in refCount and the block is never freed.
 void AnsiString::Release() noexcept {
     if (!chars_) return;
-    Header* header = HeaderOf(chars_);
+    Block* block = BlockOf(chars_);
     chars_ = nullptr;
-    if (InterlockedDecrement(reinterpret_cast<LONG*>(&header->refCount)) == 0) std::free(header);
+    if (InterlockedDecrement(Counter(block->ownRefs)) > 0) {
+        InterlockedDecrement(Counter(block->header.refCount));
+    } else if (InterlockedCompareExchange(Counter(block->header.refCount), 0, 1) == 1) {
+        HeapFree(GetProcessHeap(), 0, block);
+    }
 }
 
 std::size_t AnsiString::length() const {

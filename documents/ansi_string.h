@@ -17,7 +17,8 @@ public:
     // it when it holds none.
     static AnsiString FromBuffer(const char* buffer, std::size_t size);
 
-    // Copies share the characters; the last one to go frees them.
+    // Copies share the characters; the last one to go frees them, unless a
+    // host's string still shares them: then they are never freed.
     AnsiString(const AnsiString& other) noexcept;
     AnsiString(AnsiString&& other) noexcept;
     AnsiString& operator=(const AnsiString& other) noexcept;

@@ -9,6 +9,8 @@ void ReadFields(TIdData& record, const TFieldSlot* slots, std::size_t count,
                 short (*read)(short index, char* text)) {
     std::array<char, VendorFieldBufferSize> buffer{};
     for (const TFieldSlot* slot = slots; slot != slots + count; ++slot) {
+        // A read that fails without writing leaves no earlier field behind.
+        buffer.fill('\0');
         read(slot->Index, buffer.data());
         AnsiString& field = record.*(slot->Slot);
         if (slot->Always || field.empty()) field = AnsiString::FromBuffer(buffer.data(), buffer.size());

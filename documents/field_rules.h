@@ -15,8 +15,8 @@ struct TFieldSlot {
 };
 constexpr bool kAlways = true;  // TFieldSlot::Always
 
-// Reads the fields in table order into one 255-byte buffer; each text ends
-// at the buffer's first zero byte or at its end.
+// Reads the fields in table order into one 255-byte buffer, cleared before
+// each read; each text ends at the buffer's first zero byte or at its end.
 void ReadFields(TIdData& record, const TFieldSlot* slots, std::size_t count,
                 short (*read)(short index, char* text));
 

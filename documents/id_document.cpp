@@ -2,6 +2,7 @@
 
 #include "api/engine.h"
 #include "api/lib_error.h"
+#include "api/text.h"
 #include "config/config_merivox.h"
 #include "documents/id_data.h"
 #include "scan/scanner.h"
@@ -43,7 +44,7 @@ std::string TIdDocument::FaceFileName() const { return ImageFileName("F"); }
 std::string TIdDocument::SignatureFileName() const { return ImageFileName("S"); }
 
 bool TIdDocument::ApplyJpegQuality() {
-    if (Settings().IMGFormat != "JPG") return true;
+    if (!SameText(Settings().IMGFormat, "JPG")) return true;
     const short result = SetJpgQuality(static_cast<short>(Settings().JPEGQuality));
     if (result == 0) return true;
     Errors->ShowScanError(result);

@@ -4,15 +4,18 @@
 #include <iterator>
 
 #include "api/engine.h"
+#include "api/text.h"
 #include "api/lib_error.h"
 #include "config/config_merivox.h"
 #include "documents/field_rules.h"
 #include "documents/id_data.h"
+#include "scan/scanner.h"
 #include "vendor/vendor.h"
 
 namespace {
 
 constexpr short kRecognised = 1;
+constexpr short kRotated = 0;
 constexpr short kNoFace = -43;
 constexpr short kDayMonthYear = 2;
 // The name field of the machine-readable zone's first line starts after
@@ -43,7 +46,7 @@ bool TPassport::Detect(short, const std::string&, const std::string&) {
 }
 
 bool TPassport::Recognise() {
-    LoadRotateSave("", VendorRotationHalfTurn, 0, "");
+    TurnUpright();
     const short result = ProcessPassport("", 0);
     if (result != kRecognised) {
         Errors->ShowIdError(result);
@@ -55,6 +58,14 @@ bool TPassport::Recognise() {
     IdData->RegionId = GetRegionByCountry(IdData->CountryId);
     if (Settings().SaveImg) SaveDocumentImage("A", VendorRotationNone);
     return true;
+}
+
+// Once per scan: a second recognition of the same scan finds it upright.
+void TPassport::TurnUpright() {
+    TScanner* scanner = Engine ? Engine->Scanner : nullptr;
+    if (scanner && scanner->ImageTurned) return;
+    const bool turned = LoadRotateSave("", VendorRotationHalfTurn, 0, "") == kRotated;
+    if (scanner) scanner->ImageTurned = turned;
 }
 
 void TPassport::ExtractPassportFields() {
@@ -93,7 +104,7 @@ bool TPassport::ExtractFace() {
         if (result != kNoFace) Errors->ShowIdError(result);
         return false;
     }
-    if (Settings().IMGFormat == "BMP") return true;
+    if (SameText(Settings().IMGFormat, "BMP")) return true;  // "bmp" names the same file
     return ConvertImgFormat(bitmap.c_str(), 0, 0, face.c_str()) == 0;
 }
 

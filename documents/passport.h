@@ -16,6 +16,7 @@ public:
 
 private:
     bool Recognise();
+    void TurnUpright();
     void ExtractPassportFields();
     void SplitSpanishSurnames();
 };

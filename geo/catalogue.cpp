@@ -11,22 +11,26 @@ namespace {
 // that keeps returning it cannot keep the loop going.
 bool EndOfRun(short id) { return id < 0; }
 
+constexpr std::size_t kVendorNameRoom = 4096;
+
 // One name buffer per enumeration run, cleared before each name so that a
-// name call that writes nothing leaves no earlier name behind.
+// name call that writes nothing leaves no earlier name behind. The library
+// is given 50 bytes; the rest is room for one that writes past them.
 class NameBuffer {
 public:
     char* Cleared() {
         std::memset(buffer_, 0, sizeof buffer_);
         return buffer_;
     }
-    // Up to the first zero byte, or the whole buffer when it holds none.
+    // Up to the first zero byte, at most 49 characters.
     std::string Name() const {
-        auto end = static_cast<const char*>(std::memchr(buffer_, 0, sizeof buffer_));
-        return std::string(buffer_, end ? end : buffer_ + sizeof buffer_);
+        constexpr std::size_t kLongest = VendorNameBufferSize - 1;
+        auto end = static_cast<const char*>(std::memchr(buffer_, 0, kLongest));
+        return std::string(buffer_, end ? end : buffer_ + kLongest);
     }
 
 private:
-    char buffer_[VendorNameBufferSize];
+    char buffer_[kVendorNameRoom];
 };
 
 template <typename Entries>

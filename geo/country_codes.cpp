@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "api/text.h"
+
 namespace {
 
 const char* const kRows[] = {
@@ -39,15 +41,6 @@ const char* const kRows[] = {
     "MNP=820", "FSM=823", "PLW=825",
 };
 static_assert(std::size(kRows) == 181);
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
 
 int ParseNumber(std::string_view text) {
     int number = 0;

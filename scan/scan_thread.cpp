@@ -24,7 +24,13 @@ void THiloScan::Resume() {
 DWORD WINAPI THiloScan::Run(void* self) {
     auto* scan = static_cast<THiloScan*>(self);
     HMODULE module = scan->module_;
-    scan->Execute();
+    try {
+        scan->Execute();
+    } catch (...) {
+        // Nothing may escape a thread; the scan has ended all the same.
+        scan->Scanner->ContinueScan = false;
+        scan->Scanner->Busy = false;
+    }
     delete scan;
     FreeLibraryAndExitThread(module, 0);
 }
@@ -33,12 +39,8 @@ void THiloScan::Execute() {
     TScanner* scanner = Scanner;
     TUiThread& ui = scanner->uiThread_;
     TMerivox* engine = scanner->Engine;
-    bool monitoring = false;
-    if (engine)
-        ui.Send([&] {
-            monitoring = engine->Monitoring;
-            if (monitoring) engine->StopMonitoring();
-        });
+    TMerivox::TMonitoringPause pause;
+    if (engine) ui.Send([&] { pause = engine->PauseMonitoring(); });
 
     short result = ScanBmpFile(FileName.c_str());
     if (result == 1)
@@ -49,7 +51,7 @@ void THiloScan::Execute() {
     scanner->ContinueScan = false;
     // Handed over before Busy falls: a scan started next finds monitoring
     // as this one leaves it, and does not poll the buttons while it scans.
-    if (monitoring) ui.Post([engine] { engine->StartMonitoring(); });
+    if (pause.WasMonitoring) ui.Post([engine, pause] { engine->ResumeMonitoring(pause); });
     scanner->Busy = false;
     if (OnDone.IsSet())
         ui.Post([scanner, done = OnDone] { scanner->OnScanDone.Fire(done); });

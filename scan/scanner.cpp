@@ -38,6 +38,7 @@ void TScanner::StartScan(const std::string& fileName) {
     thread->Scanner = this;
     Busy = true;
     ImageReady = false;
+    ImageTurned = false;
     ContinueScan = true;
     Cancelled = false;
     thread->FileName = fileName;
@@ -50,6 +51,9 @@ void TScanner::CancelScan() {
     Cancelled = true;
 }
 
-bool TScanner::ClearImage() { return ResetImage() == 1; }
+bool TScanner::ClearImage() {
+    ImageTurned = false;
+    return ResetImage() == 1;
+}
 
 int TScanner::MmToDeviceUnits(short mm) { return static_cast<int>(mm * 3.937); }

@@ -29,6 +29,9 @@ public:
     std::atomic<bool> ContinueScan{true};
     std::atomic<bool> Cancelled{false};
     TScanDoneEvent OnScanDone;
+    // The held image has been turned upright for a passport's recognition;
+    // false again for each new scan.
+    bool ImageTurned = false;
     TMerivox* Engine = nullptr;
 
     // "Orvane 600" ... for model codes 1 to 4; "" after a reported failure.

@@ -71,10 +71,17 @@ short Advance(Cursor& cursor, const std::vector<Entry>& entries, bool anyParent,
     return end;
 }
 
+// Set by the tests: a library that writes whole names past the buffer.
+bool overlongNames = false;
+
 // Writes at most the 50 bytes of the caller's buffer; a name of 50 bytes or
 // more fills it without a terminator.
 short WriteName(const Entry* entry, char* buffer) {
     if (!entry || !buffer) return kBadParameter;
+    if (overlongNames) {
+        std::memcpy(buffer, entry->name.c_str(), entry->name.size() + 1);
+        return kOk;
+    }
     std::size_t length = std::min<std::size_t>(entry->name.size(), VendorNameBufferSize);
     std::memcpy(buffer, entry->name.data(), length);
     if (length < VendorNameBufferSize) buffer[length] = '\0';
@@ -157,6 +164,7 @@ bool Load(std::string path) {
 const OnReset kReload([] {
     std::lock_guard<CriticalSection> guard(Lock());
     The() = State{};
+    overlongNames = false;
     Load(Setting("Catalogue", "File", "catalogue.txt"));
 });
 
@@ -281,4 +289,9 @@ short __cdecl Sim_IsStateSupported(short stateId) {
 SIM_API int __cdecl SimLoadCatalogue(const char* path) {
     Started();  // the simulator's first reset, which loads the default catalogue, comes first
     return path && Load(path) ? 1 : 0;
+}
+
+SIM_API void __cdecl SimSetOverlongNames(int overlong) {
+    std::lock_guard<CriticalSection> guard(Lock());
+    overlongNames = overlong != 0;
 }

@@ -37,6 +37,7 @@ constexpr short kNoFace = -43;
 constexpr short kBadImage = -132;
 
 constexpr int kFieldCount = 64;
+constexpr int kUpright = 2;  // quarter turns from a passport as scanned
 constexpr int kDateFormats = 3;
 constexpr int kDayMonthYear = 2;
 constexpr short kCardDates = 6, kPassportDates = 45;
@@ -56,6 +57,7 @@ struct Recognition {
     std::optional<PassportRead> passport;
     Fields cardFields, passportFields;  // set by the tests, over the samples' own
     bool unterminatedFields = false;  // set by the tests: a library that breaks its contract
+    std::map<int, short> failingFields;  // set by the tests: index to the code it answers
 };
 
 Recognition& The() {
@@ -93,6 +95,8 @@ std::string FormatDate(const std::string& text, int format) {
 // Writes at most 254 characters and the terminator into the 255-byte buffer;
 // the three fields from `firstDate` on are dates in `dateFormat`.
 short ReadField(const Fields* fields, short index, char* text, short firstDate, int dateFormat) {
+    if (auto failing = The().failingFields.find(index); failing != The().failingFields.end())
+        return failing->second;
     if (!text) return kBadParameter;
     text[0] = '\0';
     if (index < 0 || index >= kFieldCount) return kBadParameter;
@@ -191,6 +195,8 @@ short __cdecl Sim_ProcessPassport(const char* image, int option) {
     if (working.image.empty()) return kBadImage;
     std::optional<Sample> sample = ReadSample(working.sample);
     if (!sample || !sample->passport) return kNotRecognised;
+    // The scanner delivers passports upside down: read only once turned.
+    if (working.quarterTurns != kUpright) return kNotRecognised;
     std::optional<Rect> face;
     if (sample->face) face = OnWorkingImage(*sample->face, *sample, working);
     The().passport = PassportRead{WithTestFields(sample->fields, The().passportFields),
@@ -270,6 +276,14 @@ short __cdecl Sim_GetCountryByState(short stateId) {
 short __cdecl Sim_GetRegionByCountry(short countryId) {
     SIM_ENTER("GetRegionByCountry", countryId);
     return sim::RegionOfCountry(countryId).value_or(-1);
+}
+
+SIM_API void __cdecl SimSetFieldFailure(int index, int code) {
+    std::lock_guard<CriticalSection> guard(Lock());
+    if (code == kOk)
+        The().failingFields.erase(index);
+    else
+        The().failingFields[index] = static_cast<short>(code);
 }
 
 SIM_API void __cdecl SimSetUnterminatedFields(int unterminated) {

@@ -39,6 +39,10 @@ SIM_API void __cdecl SimRequireInitString(const char* initString);
 // SimReset loads the file named by [Catalogue] File in QuorvinSim.ini,
 // "catalogue.txt" by default.
 SIM_API int __cdecl SimLoadCatalogue(const char* path);
+// A recognition library that breaks its contract: from now on the name
+// functions write each name whole, with its terminator, however long it is
+// and whatever the 50-byte buffer. SimReset ends it.
+SIM_API void __cdecl SimSetOverlongNames(int overlong);
 
 // The scanner device (its settings file keys are listed in device.cpp).
 // A sample document named N is the image samples\N.png beside the DLLs; a
@@ -81,6 +85,10 @@ SIM_API void __cdecl SimSetPassportField(int index, const char* text);
 // of 255 characters or more fills the whole 255-byte buffer of GetField and
 // GetPassportField, with no terminator. SimReset ends it.
 SIM_API void __cdecl SimSetUnterminatedFields(int unterminated);
+// From the next read on, card and passport field `index` answers `code`
+// and writes nothing into the buffer; code 1 reads it normally again.
+// SimReset drops them all.
+SIM_API void __cdecl SimSetFieldFailure(int index, int code);
 
 // Milliseconds the calling thread has spent inside simulated vendor
 // functions since it started, for benchmarks of the library's own time:

@@ -13,9 +13,11 @@ constexpr short kGeneralFailure = -2;     // scanner table: general failure
 constexpr short kBadParameter = -109;     // image table: wrong parameter
 constexpr short kIdBadParameter = -3;     // recognition table: wrong parameter
 constexpr short kNotInitialised = -18;
+constexpr short kAlreadyStarted = -13;
 
 short Start(bool& started, const char* initString, short refusal) {
     std::lock_guard<CriticalSection> guard(Lock());
+    if (started) return kAlreadyStarted;
     if (!InitStringAccepted(initString)) return refusal;
     started = true;
     return kScanOk;

@@ -86,7 +86,12 @@ LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam,
         control->Detach();
         return CallWindowProcW(previous, window, message, wParam, lParam);
     }
-    return control->WindowProc(message, wParam, lParam);
+    // An exception must not unwind through the system's frames.
+    try {
+        return control->WindowProc(message, wParam, lParam);
+    } catch (...) {
+        return 0;
+    }
 }
 
 LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {

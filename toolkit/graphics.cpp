@@ -1,19 +1,8 @@
 #include "toolkit/graphics.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-// Only the decoders the pictures need, private to this file.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "toolkit/picture_formats.h"
 
 namespace tk {
 
@@ -97,18 +86,6 @@ size_t PackedDibBitsOffset(const BITMAPINFOHEADER& header, SIZE_T size) {
     return offset;
 }
 
-std::vector<unsigned char> ReadFile(const std::wstring& file) {
-    std::vector<unsigned char> bytes;
-    FILE* stream = _wfopen(file.c_str(), L"rb");
-    if (!stream) return bytes;
-    unsigned char buffer[65536];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, stream)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + count);
-    fclose(stream);
-    return bytes;
-}
-
 }  // namespace
 
 TPicture::~TPicture() { Clear(); }
@@ -170,28 +147,16 @@ bool TPicture::Assign(HBITMAP source) {
 }
 
 bool TPicture::LoadFromFile(const std::wstring& file) {
-    std::vector<unsigned char> bytes = ReadFile(file);
-    if (bytes.empty()) return false;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* rgba =
-        stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
-    if (!rgba) {
-        // Bitmap variants the decoder does not know (RLE, 16-bit masks).
-        auto bitmap = static_cast<HBITMAP>(
-            LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        bool loaded = Assign(bitmap);
-        if (bitmap) DeleteObject(bitmap);
-        return loaded;
+    if (std::optional<TPixels> pixels = ReadPictureFile(file)) {
+        AssignPixels(pixels->Width, pixels->Height, std::move(pixels->Bgra));
+        return !Empty();
     }
-    std::vector<std::uint32_t> pixels(size_t(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        unsigned r = rgba[4 * i], g = rgba[4 * i + 1], b = rgba[4 * i + 2], a = rgba[4 * i + 3];
-        r = r * a / 255, g = g * a / 255, b = b * a / 255;
-        pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-    stbi_image_free(rgba);
-    AssignPixels(width, height, std::move(pixels));
-    return !Empty();
+    // Bitmap variants the decoders do not know (RLE, 16-bit masks).
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    bool loaded = Assign(bitmap);
+    if (bitmap) DeleteObject(bitmap);
+    return loaded;
 }
 
 // The device-independent form first: Wine keeps a 1 KB buffer of every

@@ -88,8 +88,8 @@ public:
     int Height() const { return height_; }
     bool Empty() const { return bitmap_ == nullptr; }
 
-    // BMP, JPG or PNG. False, and the picture unchanged, when the file
-    // cannot be read or decoded.
+    // Any of the picture formats (picture_formats.h). False, and the picture
+    // unchanged, when the file cannot be read or decoded.
     bool LoadFromFile(const std::wstring& file);
     // A copy of the clipboard's bitmap; false when it holds none.
     bool LoadFromClipboard();

@@ -25,7 +25,11 @@ LRESULT CALLBACK TMessageWindow::Procedure(HWND window, UINT message, WPARAM wPa
     if (self && (message == WM_TIMER || message >= WM_APP)) {
         // The handler may destroy this object: nothing of it is used after.
         Handler handler = self->handler_;
-        handler(message, wParam, lParam);
+        // An exception must not unwind through the system's frames.
+        try {
+            handler(message, wParam, lParam);
+        } catch (...) {
+        }
         return 0;
     }
     if (self) return CallWindowProcW(self->systemProcedure_, window, message, wParam, lParam);

@@ -9,5 +9,6 @@
 #include "toolkit/graphics.h"
 #include "toolkit/image_list.h"
 #include "toolkit/page_control.h"
+#include "toolkit/picture_formats.h"
 #include "toolkit/status_bar.h"
 #include "toolkit/toolbar.h"

@@ -10,6 +10,7 @@
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
+#include "tests/support/scan_window.h"
 
 namespace {
 
@@ -75,5 +76,22 @@ TEST_F(Catalogue, AnUnexpectedCodeRepeatedForeverDoesNotStopTheInitialisation) {
     host.IDInitSystem(nullptr);
     EXPECT_EQ(SimCallCount("GetNextRegion"), 1);
     EXPECT_EQ(SimCallCount("InitPassportLib"), 1);
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// A library that writes names whole, past the 50 bytes it is given: the
+// library survives, and the window lists the names cut at 49 characters.
+TEST_F(Catalogue, NamesWrittenPastTheBufferAreCutAt49Characters) {
+    const std::string region(300, 'R'), country(120, 'C'), state(80, 'S');
+    ASSERT_TRUE(UseCatalogue("region 3 " + region + "\n  country 30 " + country + "\n    state 301 " +
+                             state + "\n"));
+    SimSetOverlongNames(1);
+    QuorvinHost host;
+    host.IDInitSystem(nullptr);
+    ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
+        EXPECT_EQ(window.ListText(lsRegion), std::wstring(49, L'R'));
+        EXPECT_EQ(window.ListText(lsCountry), std::wstring(49, L'C'));
+        EXPECT_EQ(window.ListText(lsState), std::wstring(49, L'S'));
+    }));
     EXPECT_TRUE(boxes.Seen().empty());
 }

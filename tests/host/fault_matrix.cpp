@@ -184,19 +184,14 @@ protected:
 TEST_F(FaultMatrix, AFailedStartShowsItsCodeAndTheNextLoadStarts) {
     const Fault rows[] = {
         /* 0 */ {"InitScanLib", -4, L"ERROR -4: El scanner no está conectado al PC\r\rPor favor conéctelo y reinicie la aplicación"},
-        /* 1 */ {"InitScanLib", -13, L"ERROR -13: La librería ya ha sido cargada"},
-        /* 2 */ {"InitScanLib", -14, L"ERROR -14: El driver del scanner no está debidamente instalado\r\rPor favor instale el driver y reinicie la aplicación"},
-        /* 3 */ {"InitScanLib", -19, L"ERROR -19: La librería está siendo usada por otra aplicación"},
-        /* 4 */ {"InitScanLib", -77, L"ERROR -77: "},
-        /* 5 */ {"InitImageLib", -12, L"ERROR -12: No hay memoria suficiente para crear imagen temporal"},
-        /* 6 */ {"InitImageLib", -13, L"ERROR -13: La librería ya ha sido cargada"},
-        /* 7 */ {"InitImageLib", -77, L"ERROR -77: "},
-        /* 8 */ {"InitOcrLib", -13, L"ERROR -13: La librería ya ha sido cargada"},
-        /* 9 */ {"InitOcrLib", -77, L"ERROR -77: "},
-        /* 10 */ {"InitIdLib", -13, L"ERROR -13: La librería ya ha sido cargada"},
-        /* 11 */ {"InitIdLib", -77, L"ERROR -77: "},
-        /* 12 */ {"InitPassportLib", -13, L"ERROR -13: La librería ya ha sido cargada"},
-        /* 13 */ {"InitPassportLib", -77, L"ERROR -77: "},
+        /* 1 */ {"InitScanLib", -14, L"ERROR -14: El driver del scanner no está debidamente instalado\r\rPor favor instale el driver y reinicie la aplicación"},
+        /* 2 */ {"InitScanLib", -19, L"ERROR -19: La librería está siendo usada por otra aplicación"},
+        /* 3 */ {"InitScanLib", -77, L"ERROR -77: "},
+        /* 4 */ {"InitImageLib", -12, L"ERROR -12: No hay memoria suficiente para crear imagen temporal"},
+        /* 5 */ {"InitImageLib", -77, L"ERROR -77: "},
+        /* 6 */ {"InitOcrLib", -77, L"ERROR -77: "},
+        /* 7 */ {"InitIdLib", -77, L"ERROR -77: "},
+        /* 8 */ {"InitPassportLib", -77, L"ERROR -77: "},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         boxes.Clear();
@@ -206,7 +201,9 @@ TEST_F(FaultMatrix, AFailedStartShowsItsCodeAndTheNextLoadStarts) {
         SimClearResult(rows[i].function);
         ExpectShown(rows[i], i, Owner::kAny, nullptr, nullptr);
         host.reset();
-        EXPECT_EQ(SimCallCount("UnInitScanLib"), 0) << "row " << i;
+        // The scanner library is stopped when it started, the rest has no stop.
+        const bool scannerStarted = std::string(rows[i].function) != "InitScanLib";
+        EXPECT_EQ(SimCallCount("UnInitScanLib"), scannerStarted ? 1 : 0) << "row " << i;
 
         boxes.Clear();
         const int started = SimCallCount("InitPassportLib");
@@ -214,7 +211,7 @@ TEST_F(FaultMatrix, AFailedStartShowsItsCodeAndTheNextLoadStarts) {
         host->IDInitSystem(nullptr);
         EXPECT_EQ(SimCallCount("InitPassportLib"), started + 1) << "row " << i << ": the next load";
         host.reset();
-        EXPECT_EQ(SimCallCount("UnInitScanLib"), 1) << "row " << i;
+        EXPECT_EQ(SimCallCount("UnInitScanLib"), scannerStarted ? 2 : 1) << "row " << i;
         EXPECT_TRUE(boxes.Seen().empty()) << "row " << i;
         SimReset();
     }
@@ -338,10 +335,11 @@ TEST_F(FaultMatrix, CardImageClearingFaultsPassSilently) {
 
 TEST_F(FaultMatrix, PassportRecognitionFaultsAreOwnedByTheScanWindowOrPassSilently) {
     const Fault rows[] = {
-        // The half turn before recognition goes on whatever it answers.
-        /* 0 */ {"LoadRotateSave", -101, nullptr, 2, 0},
-        /* 1 */ {"LoadRotateSave", -132, nullptr, 2, 0},
-        /* 2 */ {"LoadRotateSave", -77, nullptr, 2, 0},
+        // The half turn before recognition is not reported itself: the
+        // recognition goes on and cannot read the passport upside down.
+        /* 0 */ {"LoadRotateSave", -101, L"ERROR -15: Estado no reconocido", 2, 0},
+        /* 1 */ {"LoadRotateSave", -132, L"ERROR -15: Estado no reconocido", 2, 0},
+        /* 2 */ {"LoadRotateSave", -77, L"ERROR -15: Estado no reconocido", 2, 0},
         /* 3 */ {"ProcessPassport", -3, L"ERROR -3: Parámetro incorrecto"},
         /* 4 */ {"ProcessPassport", -5, L"ERROR -5: Error abriendo fichero"},
         /* 5 */ {"ProcessPassport", -132, L"ERROR -132: Imagen interna errónea"},

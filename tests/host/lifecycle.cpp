@@ -10,6 +10,7 @@
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
+#include "tests/support/scan_window.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(Lifecycle, StopsAtTheFirstFailingStartAndShowsItsCode) {
         const char* function;
         int code;
         const wchar_t* message;
-        size_t calls;
+        size_t calls;  // the scanner library started unless it is the first
     } rows[] = {
         /* 0 */ {"InitScanLib", -4,
                  L"ERROR -4: El scanner no está conectado al PC\r\rPor favor conéctelo y reinicie la aplicación", 1},
@@ -103,8 +104,8 @@ TEST_F(Lifecycle, StopsAtTheFirstFailingStartAndShowsItsCode) {
             EXPECT_EQ(seen[0].caption, L"Quorvin") << "row " << i;
             EXPECT_EQ(seen[0].icon, static_cast<UINT>(MB_ICONERROR)) << "row " << i;
         }
-        // Libraries that did not all start are never stopped.
-        EXPECT_EQ(SimCallCount("UnInitScanLib"), 0) << "row " << i;
+        // What started is stopped at unload; what did not, is not.
+        EXPECT_EQ(SimCallCount("UnInitScanLib"), rows[i].calls > 1 ? 1 : 0) << "row " << i;
     }
 }
 
@@ -135,4 +136,62 @@ TEST_F(Lifecycle, LoadsAgainAfterUnloadWithAFreshEngine) {
         host.IDInitSystem(nullptr);
         EXPECT_EQ(SimCallCount("InitScanLib"), 1) << "round " << round;
     }
+}
+
+// A library that was already started, by an earlier start of the same
+// process, answers -13: that start counts as done and shows nothing.
+TEST_F(Lifecycle, AStartStepWhoseLibraryIsStartedAlreadyGoesOn) {
+    const struct {
+        const char* dll;
+        const char* function;
+    } rows[] = {
+        /* 0 */ {"SLIB.DLL", "InitScanLib"},   /* 1 */ {"IMAGECTRL.DLL", "InitImageLib"},
+        /* 2 */ {"SOCRDLL.DLL", "InitOcrLib"}, /* 3 */ {"IDCARD.DLL", "InitIdLib"},
+        /* 4 */ {"IDCARD.DLL", "InitPassportLib"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        ResetEnvironment();
+        boxes.Clear();
+        HMODULE vendor = LoadLibraryA(rows[i].dll);
+        ASSERT_NE(vendor, nullptr) << "row " << i;
+        // InitOcrLib takes a second argument; the others leave it on the stack.
+        auto start = reinterpret_cast<short(__cdecl*)(const char*, int)>(
+            reinterpret_cast<void*>(GetProcAddress(vendor, rows[i].function)));
+        ASSERT_EQ(start("", 0), 1) << "row " << i;
+        {
+            QuorvinHost host;
+            host.IDInitSystem(nullptr);
+            EXPECT_EQ(SimCallCount(rows[i].function), 2) << "row " << i;
+            EXPECT_EQ(SimCallCount("InitPassportLib"), i == 4 ? 2 : 1) << "row " << i << ": to the end";
+        }
+        EXPECT_EQ(SimCallCount("UnInitScanLib"), 1) << "row " << i;
+        EXPECT_TRUE(boxes.Seen().empty()) << "row " << i;
+        FreeLibrary(vendor);
+    }
+}
+
+// The first start fails at the image library; "Init Libs" in the scan window
+// runs the sequence again from the scanner library, already started, to the
+// end, and the unload stops the scanner library once.
+TEST_F(Lifecycle, InitLibsRecoversFromAPartialStart) {
+    const int failure = -12;
+    SimQueueResults("InitImageLib", &failure, 1);
+    {
+        QuorvinHost host;
+        host.IDInitSystem(nullptr);
+        ASSERT_TRUE(boxes.WaitFor(1));
+        boxes.Clear();
+        ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
+            ASSERT_TRUE(window.Enabled(L"Init Libs"));
+            ASSERT_TRUE(window.Click(L"Init Libs"));
+            EXPECT_TRUE(ui::WaitUntil([&] { return !window.Enabled(L"Init Libs"); }));
+            ASSERT_TRUE(ui::Click(window.Control(L"DNI")));
+            EXPECT_TRUE(ui::WaitUntil([&] { return window.Enabled(L"Scan"); }));
+        }));
+        EXPECT_EQ(SimCallCount("InitScanLib"), 2);
+        EXPECT_EQ(SimCallCount("InitPassportLib"), 1);
+        EXPECT_TRUE(boxes.Seen().empty());
+    }
+    EXPECT_EQ(SimCallCount("UnInitScanLib"), 1);
+    EXPECT_TRUE(boxes.Seen().empty());
 }

@@ -104,7 +104,7 @@ TEST_F(Settings, LicenceFromTheScannerSectionStartsTheLibraries) {
             host.IDInitSystem(nullptr);
             EXPECT_EQ(SimCallCount("InitPassportLib"), rows[i].started ? 1 : 0) << "row " << i;
         }
-        // Only libraries that all started are stopped at unload.
+        // A scanner library that refused to start is not stopped at unload.
         EXPECT_EQ(SimCallCount("UnInitScanLib"), rows[i].started ? 1 : 0) << "row " << i;
         auto seen = boxes.Seen();
         EXPECT_EQ(seen.size(), rows[i].started ? 0u : 1u) << "row " << i;

@@ -65,6 +65,12 @@ bool ScanWindow::Leave() const {
         20000);
 }
 
+bool ScanWindow::ScanAndDetect(const std::wstring& type) const {
+    return ui::Click(Control(type)) && ui::WaitUntil([&] { return Enabled(L"Scan"); }) &&
+           Click(L"Scan") && WaitUntilSettled([&] { return Enabled(L"Detectar"); }) &&
+           Click(L"Detectar");
+}
+
 bool DriveScanWindow(const std::function<void()>& open,
                      const std::function<void(ScanWindow& window)>& drive) {
     std::atomic<bool> finished{false};

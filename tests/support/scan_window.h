@@ -42,6 +42,9 @@ public:
     // Idle, with this holding, and still so a little later: the actions
     // that a recognition runs one after the other have all finished.
     bool WaitUntilSettled(const std::function<bool()>& condition, DWORD timeoutMs = 15000) const;
+    // As a clerk does by hand: chooses the document type, scans and, once
+    // scanned, clicks Detectar; false when a step could not be taken.
+    bool ScanAndDetect(const std::wstring& type) const;
     // Clicks Salir until the window has gone (it refuses while busy).
     bool Leave() const;
 

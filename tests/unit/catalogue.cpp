@@ -161,14 +161,14 @@ TEST_F(Catalogue, AnUnexpectedNegativeCodeEndsItsRunEvenWhenRepeatedForever) {
     }
 }
 
-TEST_F(Catalogue, NamesAreTakenUpToTheFirstZeroByteOrTheWholeBuffer) {
+TEST_F(Catalogue, NamesAreTakenUpToTheFirstZeroByteAndAtMost49Characters) {
     const std::string a49(49, 'a'), b50(50, 'b'), c60(60, 'c');
     TRegionList regions = Load("region 1 " + a49 + "\nregion 2 " + b50 + "\nregion 3 " + c60 +
                                "\nregion 4 España\n");
     ASSERT_EQ(regions.size(), 4u);
     EXPECT_EQ(regions[0]->Name, a49);
-    EXPECT_EQ(regions[1]->Name, b50);
-    EXPECT_EQ(regions[2]->Name, c60.substr(0, 50));
+    EXPECT_EQ(regions[1]->Name, b50.substr(0, 49));
+    EXPECT_EQ(regions[2]->Name, c60.substr(0, 49));
     EXPECT_EQ(regions[3]->Name, "Espa\xF1" "a");
 }
 

@@ -12,6 +12,7 @@
 #include "api/text.h"
 #include "config/config_merivox.h"
 #include "documents/id_data.h"
+#include "scan/scanner.h"
 #include "simulator/sim_control.h"
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
@@ -36,8 +37,9 @@ protected:
 
     TConfigMerivox& Settings() { return *Engine->Config; }
 
-    // Scans the sample into the working image.
+    // Scans the sample into the working image, as a new scan.
     void Scan(const char* sample) {
+        Engine->Scanner->ImageTurned = false;
         SimTrayPut(sample);
         ASSERT_EQ(ScanBmpFile(""), 1) << sample;
     }

@@ -158,3 +158,27 @@ TEST(IdData, ReferenceCountsFollowCopiesAndDestruction) {
     EXPECT_EQ(kept.RefCount(), 1) << "the record released its strings";
     EXPECT_EQ(kept.str(), "PRT");
 }
+
+// A Pascal or C++Builder host that keeps a slot in a string variable of its
+// own raises the count by one and, when it lets go, frees the block itself
+// if its decrement reaches zero. The library must never leave it at one.
+TEST(IdData, AStringAHostStillSharesOutlivesTheRecord) {
+    const char* kept[2];
+    {
+        TIdData record;
+        record.FirstName = "JUAN CARLOS";
+        record.Apellido1 = "GARC\xCD" "A";
+        auto copy = std::unique_ptr<TIdData>(TIdData::Clone(record));
+        kept[0] = copy->FirstName.data();
+        kept[1] = copy->Apellido1.data();
+        for (const char* text : kept) InterlockedIncrement(reinterpret_cast<LONG*>(const_cast<char*>(text) - 8));
+    }
+    const char* expected[] = {"JUAN CARLOS", "GARC\xCD" "A"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_STREQ(kept[i], expected[i]) << "string " << i;
+        EXPECT_EQ(HeaderOf(kept[i]).refCount, 2) << "string " << i << ": the host's and the library's last";
+        LONG left = InterlockedDecrement(reinterpret_cast<LONG*>(const_cast<char*>(kept[i]) - 8));
+        EXPECT_GT(left, 0) << "string " << i << ": the host would free the library's block";
+        EXPECT_STREQ(kept[i], expected[i]) << "string " << i;
+    }
+}

@@ -88,7 +88,10 @@ TEST_F(RecognitionLibrary, ReadsACardOnlyUnderItsOwnSupportedState) {
     EXPECT_EQ(ProcessState("", kSpain, 0), -7) << "before InitIdLib";
     EXPECT_EQ(ProcessPassport("", 0), -7) << "before InitPassportLib";
     ASSERT_EQ(ResetImage(), 1);
-    Start();
+    EXPECT_EQ(InitScanLib(""), -13) << "started already";
+    ASSERT_EQ(InitImageLib(""), 1);
+    ASSERT_EQ(InitIdLib(""), 1);
+    ASSERT_EQ(InitPassportLib(""), 1);
     EXPECT_EQ(ProcessState("", kSpain, 0), -18) << "no region set";
     EXPECT_EQ(SetRegion(99), -3) << "unknown region";
     EXPECT_EQ(ProcessState("", kSpain, 0), -18) << "an unknown region sets none";
@@ -182,6 +185,7 @@ TEST_F(RecognitionLibrary, WritesPassportDatesInTheFormatSetAndCardDatesAlike) {
     Start();
     Recognise("es_id_front");
     Scan("es_passport", true);
+    ASSERT_EQ(LoadRotateSave("", 2, 0, ""), 0);
     ASSERT_EQ(ProcessPassport("", 0), 1);
     struct Row {
         short format, result;
@@ -249,9 +253,8 @@ TEST_F(RecognitionLibrary, ReadsAPassportTurnedUprightAndWritesItsFaceAsABitmap)
     Start();
     EXPECT_EQ(GetPassportFace(File("face.BMP").c_str()), -132) << "no passport read";
     Scan("es_passport", true);
-    EXPECT_EQ(ProcessPassport("", 0), 1);
-    ASSERT_EQ(GetPassportFace(File("as scanned.BMP").c_str()), 1);
-    EXPECT_EQ(PixelAt(File("as scanned.BMP"), 165, 5), kJacket) << "upside down, as scanned";
+    EXPECT_EQ(ProcessPassport("", 0), -15) << "upside down, as scanned";
+    EXPECT_EQ(GetPassportFace(File("face.BMP").c_str()), -132) << "nothing read";
 
     ASSERT_EQ(LoadRotateSave("", 2, 0, ""), 0);
     ASSERT_EQ(ProcessPassport("", 0), 1);
@@ -273,10 +276,13 @@ TEST_F(RecognitionLibrary, ReadsAPassportTurnedUprightAndWritesItsFaceAsABitmap)
     EXPECT_EQ(ProcessPassport("", 0), -15) << "a card is no passport";
     EXPECT_EQ(GetPassportFace(File("face.BMP").c_str()), -132);
     Scan("it_passport", true);
+    ASSERT_EQ(LoadRotateSave("", 2, 0, ""), 0);
     SimSetPassportField(31, "BIANCHI");
     ASSERT_EQ(ProcessPassport("", 0), 1);
     EXPECT_EQ(PassportField(31), "BIANCHI");
     EXPECT_EQ(PassportField(30), "MARIO");
+    ASSERT_EQ(LoadRotateSave("", 2, 0, ""), 0);
+    EXPECT_EQ(ProcessPassport("", 0), -15) << "turned once more, upside down again";
 }
 
 }  // namespace

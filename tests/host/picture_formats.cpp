@@ -1,0 +1,79 @@
+// The face and the signature in the scan window, in each image format the
+// configuration offers, as the image library writes them: every one is
+// shown, fitted to its box, and no box says it could not be loaded.
+#include <windows.h>
+
+#define QUORVIN_NO_IMPORTS
+#include "include/quorvin.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "simulator/sim_control.h"
+#include "tests/support/environment.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/quorvin_host.h"
+#include "tests/support/scan_window.h"
+
+namespace {
+
+void WriteSetting(const char* section, const char* key, const char* value) {
+    std::string folder = CommonAppDataFolder() + "\\Arvensa";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
+    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
+}
+
+// A picture box that was fitted to a loaded picture has left its design
+// size (1, 1, width by height): the pictures here are of other shapes.
+bool Fitted(HWND picture, int designWidth, int designHeight) {
+    RECT box = ui::Bounds(picture);
+    return ui::IsVisible(picture) &&
+           (box.right - box.left != designWidth || box.bottom - box.top != designHeight);
+}
+
+// The colour in the middle of a picture box, as the screen shows it.
+COLORREF MiddlePixel(HWND picture) {
+    RECT client = ui::ClientRect(picture);
+    HDC dc = GetDC(picture);
+    COLORREF colour = GetPixel(dc, client.right / 2, client.bottom / 2);
+    ReleaseDC(picture, dc);
+    return colour;
+}
+
+class PictureFormats : public testing::Test {
+protected:
+    void SetUp() override { SimSetScanDuration(0); }
+    MessageBoxWatcher boxes;
+};
+
+TEST_F(PictureFormats, FaceAndSignatureShowInEveryOfferedFormat) {
+    const char* const formats[] = {"BMP", "TIF", "JPG", "PCX", "TGA", "PNG", "PSD"};
+    const COLORREF panel = RGB(249, 249, 249);
+    for (const char* format : formats) {
+        ResetEnvironment();
+        boxes.Clear();
+        WriteSetting("General", "IMGFormat", format);
+        WriteSetting("Process", "GetFace", "1");
+        WriteSetting("Process", "GetSignature", "1");
+        WriteSetting("Process", "AutoDetectState", "1");
+        SimTrayPut("es_id_front");
+        QuorvinHost host;
+        host.IDInitSystem(nullptr);
+        host.IDSetNombreBaseImg("formats");
+        const std::string signature =
+            std::string(host.IDGetPathImg()) + "\\formatsS." + host.IDGetExtImg();
+        ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
+            ASSERT_TRUE(window.ScanAndDetect(L"DNI"));
+            EXPECT_TRUE(window.WaitUntilSettled([&] { return FileExists(signature); })) << format;
+            EXPECT_TRUE(Fitted(window.Picture(1), 87, 88)) << format << ": face";
+            EXPECT_TRUE(Fitted(window.Picture(2), 167, 88)) << format << ": signature";
+            EXPECT_NE(MiddlePixel(window.Picture(1)), panel) << format << ": face";
+        })) << format;
+        EXPECT_TRUE(boxes.Seen().empty()) << format << ": " << boxes.Seen().size() << " boxes";
+    }
+}
+
+}  // namespace
