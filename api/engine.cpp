@@ -4,9 +4,9 @@
 #include "config/config_merivox.h"
 #include "config/fconfiguracion.h"
 #include "config/vista_paths.h"
-#include "documents/id_card.h"
+#include "documents/document_kind.h"
 #include "documents/id_data.h"
-#include "documents/passport.h"
+#include "documents/id_document.h"
 #include "geo/country_codes.h"
 #include "scan/fscan.h"
 #include "scan/scanner.h"
@@ -33,7 +33,7 @@ TMerivox::~TMerivox() {
     FreeRegions();
     delete Config;
     delete Scanner;
-    delete Data;
+    Data.reset();
     if (ScanLibraryStarted) StopLibraries();
     delete LibError;
     FreeAboutWindow();
@@ -44,12 +44,12 @@ std::string TMerivox::InitString() const { return Config->InitString; }
 namespace {
 constexpr short kStarted = 1;
 constexpr short kAlreadyStarted = -13;  // "La librería ya ha sido cargada"
+constexpr short kStopped = 1;
+constexpr short kRotated = 0;
 }  // namespace
 
 bool TMerivox::Started(short result) {
-    if (result == kStarted || result == kAlreadyStarted) return true;
-    LibError->ShowScanError(result);
-    return false;
+    return result == kAlreadyStarted || LibError->ScanSucceeded(result, kStarted);
 }
 
 bool TMerivox::InitScanLibrary() {
@@ -76,12 +76,9 @@ bool TMerivox::StartLibraries() {
 }
 
 void TMerivox::StopLibraries() {
-    short result = UnInitScanLib();
-    if (result == 1) {
-        LibsStarted = false;
-        ScanLibraryStarted = false;
-    } else
-        LibError->ShowScanError(result);
+    if (!LibError->ScanSucceeded(UnInitScanLib(), kStopped)) return;
+    LibsStarted = false;
+    ScanLibraryStarted = false;
 }
 
 void TMerivox::StartMonitoring() {
@@ -121,18 +118,6 @@ void TMerivox::EndMonitor() {
     Monitoring = false;
 }
 
-namespace {
-
-// The document of a button's kind: 1 identity card, 2 driving licence,
-// 3 passport.
-TIdDocument* NewDocument(short kind) {
-    TIdDocument* document = kind == 3 ? static_cast<TIdDocument*>(new TPassport) : new TIdCard;
-    document->Kind = kind == 1 ? 'D' : kind == 2 ? 'C' : 'P';
-    return document;
-}
-
-}  // namespace
-
 void TMerivox::ButtonPressed(void*, unsigned short& Button) {
     // A scan window opened by IDShowScanForm while monitoring runs owns the
     // document; a press then is ignored.
@@ -148,47 +133,48 @@ void TMerivox::ButtonPressed(void*, unsigned short& Button) {
 }
 
 void TMerivox::ScanForButton(unsigned short button) {
-    short kind = 0;
-    switch (button) {
-    case 1: kind = Config->Boton1; break;
-    case 3: kind = Config->Boton2; break;
-    case 2: kind = Config->Boton3; break;
-    }
-    if (kind < 1 || kind > 3) return;
-    Document = NewDocument(kind);
-    Document->Engine = this;
+    const std::optional<TDocumentKind> kind = DocumentKindOfSetting(ButtonSetting(button));
+    if (!kind) return;
+    Document = NewDocument(*kind, this);
     ShowScanForm();
     if (OnAfterScan.IsSet()) OnAfterScan(nullptr);
+}
+
+// Not a slip: the scanner's button 3 reads Boton2 and button 2 reads
+// Boton3. That is the pairing the product has always had and the settings
+// files written for it rely on, so the slots are not renumbered to match
+// the buttons.
+short TMerivox::ButtonSetting(unsigned short button) const {
+    switch (button) {
+    case 1: return Config->Boton1;
+    case 3: return Config->Boton2;
+    case 2: return Config->Boton3;
+    }
+    return 0;
 }
 
 void TMerivox::ShowScanForm() {
     if (ScanWindowOpen()) return;
     // Each session starts with no record: one that recognises nothing
     // leaves none, rather than an earlier person's.
-    delete Data;
-    Data = nullptr;
+    Data.reset();
+    TFScan* form = nullptr;
     try {
-        FScan = new TFScan(this);
-        ScanForm = FScan;
-        LibError->Owner = FScan->Handle();
-        FScan->ShowModal();
+        form = new TFScan(this);
+        LibError->Owner = form->Handle();
+        form->ShowModal();
     } catch (...) {
-        CloseScanForm();
+        CloseScanForm(form);
         throw;
     }
-    CloseScanForm();
+    CloseScanForm(form);
 }
 
-void TMerivox::CloseScanForm() {
-    if (FScan) {
-        FScan->Free();
-    } else {
-        // The window was never made, so it cannot free the document.
-        delete Document;
-        Document = nullptr;
-    }
-    FScan = nullptr;
-    ScanForm = nullptr;
+void TMerivox::CloseScanForm(TFScan* form) {
+    if (form)
+        form->Free();
+    else
+        Document.reset();  // the window was never made, so it cannot drop it
     ScanActions = nullptr;
     LibError->Owner = nullptr;
 }
@@ -223,10 +209,7 @@ void TMerivox::UpdateActions() {
 }
 
 bool TMerivox::RotateImage(short Angle) {
-    short result = LoadRotateSave("", Angle, 1, "");
-    if (result == 0) return true;
-    LibError->ShowScanError(result);
-    return false;
+    return LibError->ScanSucceeded(LoadRotateSave("", Angle, 1, ""), kRotated);
 }
 
 void TMerivox::LoadRegions() { ::LoadRegions(Regions); }

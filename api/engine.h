@@ -1,5 +1,6 @@
 // The one object that owns the library's state.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,21 +29,20 @@ public:
     bool LibsStarted = false;
     bool Monitoring = false;
     TNotifyEvent OnAfterScan;
-    // The scan window while ShowScanForm runs, else null.
-    TFScan* ScanForm = nullptr;
     std::string ImgBaseName;
-    // The scan window's actions while a scan window exists, else null.
+    // The scan window's actions from the window's construction until the
+    // engine has freed it, else null: the one mark of an open scan window.
     tk::TActionList* ScanActions = nullptr;
     TConfigMerivox* Config = nullptr;
-    // The record handed to the host; owned.
-    TIdData* Data = nullptr;
+    // The record handed to the host.
+    std::unique_ptr<TIdData> Data;
     TRegionList Regions;
     TScanner* Scanner = nullptr;
     // The button poller, exactly while Monitoring is true.
     TTimerButtons* TimerButtons = nullptr;
-    // The document the scan window works on; created by ButtonPressed or the
-    // window, deleted by the window when it goes.
-    TIdDocument* Document = nullptr;
+    // The document the scan window works on; made by ButtonPressed or the
+    // window, dropped by the window when it goes.
+    std::unique_ptr<TIdDocument> Document;
     // Rows "ESP=11": three-letter country code and country number.
     std::vector<std::string> CountryCodes;
 
@@ -78,7 +78,7 @@ public:
     void LoadRegions();
     // Position in Regions of the first region with this id; -1 if none.
     int IndexOfRegion(short id) const;
-    TIdData* GetData() const { return Data; }
+    TIdData* GetData() const { return Data.get(); }
     // Rotates the last scanned image onto the clipboard by a rotation code of
     // vendor_functions.h; false after showing the image library's failure.
     bool RotateImage(short Angle);
@@ -87,12 +87,13 @@ public:
     int CountryCodeFromIso3(const std::string& code) const;
 
 private:
-    // From the scan window's construction to its destruction.
     bool ScanWindowOpen() const { return ScanActions != nullptr; }
     // The document type of a button and its scan window session.
     void ScanForButton(unsigned short button);
+    // The document type set for a scanner button; 0 for any other number.
+    short ButtonSetting(unsigned short button) const;
     // Frees the scan window, if it was made, and forgets it.
-    void CloseScanForm();
+    void CloseScanForm(TFScan* form);
     void FreeRegions();
     void FreeAboutWindow();
     // The licence string the vendor libraries require.

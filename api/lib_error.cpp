@@ -93,6 +93,18 @@ void TLibError::ShowScanError(short code) const { Show(GetScanErrorText(code)); 
 
 void TLibError::ShowIdError(short code) const { Show(GetIdErrorText(code)); }
 
+bool TLibError::ScanSucceeded(short code, short success) const {
+    if (code == success) return true;
+    ShowScanError(code);
+    return false;
+}
+
+bool TLibError::IdSucceeded(short code, short success) const {
+    if (code == success) return true;
+    ShowIdError(code);
+    return false;
+}
+
 void TLibError::Show(const std::string& text) const {
     void* owner = Owner ? Owner : GetActiveWindow();
     Application::ShowMessage(owner, AnsiToWide(text, kWindows1252), MB_ICONERROR | MB_OK);

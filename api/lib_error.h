@@ -12,6 +12,10 @@ public:
     void ShowScanError(short code) const;
     // Recognition library: cards, passports, faces and signatures.
     void ShowIdError(short code) const;
+    // True when code is the call's success code; otherwise shows the code's
+    // message and returns false.
+    bool ScanSucceeded(short code, short success) const;
+    bool IdSucceeded(short code, short success) const;
 
     // "ERROR <code>: <text>"; a code without text ends with ": ".
     static std::string GetScanErrorText(short code);

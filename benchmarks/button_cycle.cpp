@@ -9,6 +9,7 @@
 #include "tests/support/environment.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -22,13 +23,6 @@ ButtonCycle* gCycle = nullptr;
 void __attribute__((regparm(2))) OnAfterScan(void*, void*) {
     if (gCycle) gCycle->afterScanEvent = CycleMoment::Now();
     ++gAfterScanEvents;
-}
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
 }
 
 // Waits until the window is idle with the signature extracted, noting when

@@ -87,11 +87,7 @@ bool TIdCard::Recognise(short regionId, const std::string& countryName,
         stateId = StateIdByName(stateName);
         if (stateId < 0) stateId = StateIdByName(countryName);
     }
-    const short result = ProcessState("", stateId, 0);
-    if (result != kRecognised) {
-        Errors->ShowIdError(result);
-        return false;
-    }
+    if (!Errors->IdSucceeded(ProcessState("", stateId, 0), kRecognised)) return false;
     ExtractCardFields();
     PostProcessCard();
     PostProcessPortugal();

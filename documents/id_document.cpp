@@ -2,11 +2,14 @@
 
 #include "api/engine.h"
 #include "api/lib_error.h"
-#include "api/text.h"
 #include "config/config_merivox.h"
 #include "documents/id_data.h"
 #include "scan/scanner.h"
 #include "vendor/vendor.h"
+
+namespace {
+constexpr short kDone = 0;  // the image library's success
+}  // namespace
 
 TIdDocument::TIdDocument() : Errors(new TLibError), IdData(new TIdData) {}
 
@@ -43,19 +46,15 @@ std::string TIdDocument::FaceFileName() const { return ImageFileName("F"); }
 
 std::string TIdDocument::SignatureFileName() const { return ImageFileName("S"); }
 
+// The quality goes with "JPG" exactly: a format named "jpg" keeps the image
+// library's own quality.
 bool TIdDocument::ApplyJpegQuality() {
-    if (!SameText(Settings().IMGFormat, "JPG")) return true;
-    const short result = SetJpgQuality(static_cast<short>(Settings().JPEGQuality));
-    if (result == 0) return true;
-    Errors->ShowScanError(result);
-    return false;
+    if (Settings().IMGFormat != "JPG") return true;
+    return Errors->ScanSucceeded(SetJpgQuality(static_cast<short>(Settings().JPEGQuality)), kDone);
 }
 
 bool TIdDocument::SaveDocumentImage(const std::string& suffix, short rotation) {
     const std::string path = ImageFileName(suffix);
     if (!ApplyJpegQuality()) return false;
-    const short result = LoadRotateSave("", rotation, 0, path.c_str());
-    if (result == 0) return true;
-    Errors->ShowScanError(result);
-    return false;
+    return Errors->ScanSucceeded(LoadRotateSave("", rotation, 0, path.c_str()), kDone);
 }

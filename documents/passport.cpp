@@ -47,11 +47,7 @@ bool TPassport::Detect(short, const std::string&, const std::string&) {
 
 bool TPassport::Recognise() {
     TurnUpright();
-    const short result = ProcessPassport("", 0);
-    if (result != kRecognised) {
-        Errors->ShowIdError(result);
-        return false;
-    }
+    if (!Errors->IdSucceeded(ProcessPassport("", 0), kRecognised)) return false;
     SetDatesFormat(kDayMonthYear);
     ExtractPassportFields();
     IdData->CountryId = GetCountryByState(IdData->StateId);

@@ -9,20 +9,21 @@
 #include "api/lib_error.h"
 #include "api/text.h"
 #include "config/config_merivox.h"
-#include "documents/id_card.h"
+#include "documents/document_kind.h"
 #include "documents/id_data.h"
-#include "documents/passport.h"
+#include "documents/id_document.h"
 #include "geo/catalogue.h"
 #include "scan/picture_fit.h"
 #include "scan/scanner.h"
-
-TFScan* FScan = nullptr;
+#include "vendor/vendor_functions.h"
 
 namespace {
 
 const wchar_t kIdle[] = L"En espera ...";
-constexpr int kNoIcon = -1;
-constexpr int kPassport = 2;  // rgTipoDoc's "Pasaporte"
+// rgTipoDoc lists the document kinds in their order, from position 0.
+constexpr int ListPosition(TDocumentKind kind) { return static_cast<int>(kind) - 1; }
+TDocumentKind KindAt(int position) { return static_cast<TDocumentKind>(position + 1); }
+constexpr int kPassport = ListPosition(TDocumentKind::Passport);
 // How long the Scan action's waiting loop sleeps when no message comes:
 // the progress bar moves at this pace, and a message ends the wait at once.
 constexpr unsigned kScanWaitMs = 20;
@@ -116,16 +117,15 @@ void TFScan::SetStatus(const std::wstring& text, int icon) {
 void TFScan::FormActivate() {
     Restore();
     RestoreSelection();
-    TIdDocument* document = Engine->Document;
+    const TIdDocument* document = Engine->Document.get();
     if (!document) return;
-    auto* card = dynamic_cast<TIdCard*>(document);
-    rgTipoDoc.SetItemIndex(card ? (card->Kind == 'C' ? 1 : 0) : kPassport);
+    rgTipoDoc.SetItemIndex(ListPosition(DocumentKindOfLetter(document->Kind)));
     Engine->Scanner->OnScanDone.Register<&TFScan::ScanDone>(this);
     acScan.Execute();
 }
 
 bool TFScan::FormCloseQuery() {
-    const TIdDocument* document = Engine->Document;
+    const TIdDocument* document = Engine->Document.get();
     if (document && (document->Detecting || document->GettingSignature || document->GettingFace))
         return false;
     return !Engine->Scanner->Busy;
@@ -134,8 +134,7 @@ bool TFScan::FormCloseQuery() {
 void TFScan::FormClose() { Engine->Config->AutoDetectState = SavedAutoDetectState; }
 
 void TFScan::FormDestroy() {
-    delete Engine->Document;
-    Engine->Document = nullptr;
+    Engine->Document.reset();
     Engine->Scanner->OnScanDone.Withdraw(this);
 }
 
@@ -158,7 +157,7 @@ void TFScan::imgLogoClick() { Engine->ShowAbout(); }
 // Actions
 
 void TFScan::acInitLibsExecute() {
-    SetStatus(L"Inicializando librerías ...", 0);
+    SetStatus(L"Inicializando librerías ...", kIconInitLibs);
     Engine->StartLibraries();
     SetStatus(kIdle, kNoIcon);
 }
@@ -180,7 +179,7 @@ void TFScan::ScanDone() {
 }
 
 void TFScan::acScanExecute() {
-    SetStatus(L"Escaneando ...", 1);
+    SetStatus(L"Escaneando ...", kIconScan);
     TScanner& scanner = *Engine->Scanner;
     const bool prepared = !Engine->Document || Engine->Document->SetupScanner();
     if (!prepared) {
@@ -213,11 +212,13 @@ void TFScan::WaitForScan() {
     }
 }
 
-// The scanned image, turned upright by the image library, from the clipboard.
+// The scanned image, turned upright by the image library, from the clipboard:
+// the scanner delivers passports upside down, cards the right way up.
 // After a failed rotation the clipboard still holds whatever was there
 // before (an earlier document, say): show nothing rather than that.
 void TFScan::ShowScannedImage() {
-    if (Engine->RotateImage(rgTipoDoc.ItemIndex() == kPassport ? 2 : 0))
+    const bool passport = rgTipoDoc.ItemIndex() == kPassport;
+    if (Engine->RotateImage(passport ? VendorRotationHalfTurn : VendorRotationNone))
         imgId.LoadFromClipboard();
     else
         imgId.Clear();
@@ -240,7 +241,7 @@ bool TFScan::acCancelUpdate() { return Engine->Scanner->Busy; }
 bool TFScan::DocumentScanned() const { return Engine->Scanner->ImageReady && Engine->Document; }
 
 void TFScan::acDetectExecute() {
-    SetStatus(L"Reconociendo ...", 2);
+    SetStatus(L"Reconociendo ...", kIconDetect);
     TConfigMerivox& config = *Engine->Config;
     config.AutoDetectState = cbAutoDetectState.Checked();
     const TRegion* region = SelectedRegion();
@@ -249,16 +250,14 @@ void TFScan::acDetectExecute() {
     if (document.Detect(regionId, WideToAnsi(cboCountry.Text()), WideToAnsi(cboState.Text()))) {
         ClearEdits();
         ShowData();
-        delete Engine->Data;
-        Engine->Data = TIdData::Clone(document);
+        Engine->Data.reset(TIdData::Clone(document));
         if (document.Kind == 'C') Engine->Data->TipoDoc = "C";
         if (Engine->Data->StateId >= 0) SelectFromRecord();
         if (config.GetFace) acGetFace.Execute();
         if (config.GetSignature) acGetSignat.Execute();
         tk::FlashActiveWindow();
     } else {
-        delete Engine->Data;
-        Engine->Data = nullptr;
+        Engine->Data.reset();
     }
     SetStatus(kIdle, kNoIcon);
 }
@@ -273,7 +272,7 @@ void TFScan::acGetFaceExecute() {
     if (!Engine->Config->SaveImg) return;
     if (!ContainsFront(Engine->Document->IdData->Side.str()) && rgTipoDoc.ItemIndex() != kPassport)
         return;
-    SetStatus(L"Extrayendo cara ...", 3);
+    SetStatus(L"Extrayendo cara ...", kIconFace);
     TIdDocument& document = *Engine->Document;
     if (document.ExtractFace()) {
         ResetFaceImageBox();
@@ -290,7 +289,7 @@ bool TFScan::acGetFaceUpdate() {
 
 void TFScan::acGetSignatExecute() {
     if (!Engine->Config->SaveImg) return;
-    SetStatus(L"Extrayendo firma ...", 4);
+    SetStatus(L"Extrayendo firma ...", kIconSignature);
     TIdDocument& document = *Engine->Document;
     if (document.ExtractSignature()) {
         ResetSignatureImageBox();
@@ -330,13 +329,9 @@ void TFScan::rgTipoDocClick() {
         cbAutoDetectStateClick();
         cbAutoDetectState.SetEnabled(true);
     }
-    delete Engine->Document;
-    Engine->Document = nullptr;
-    TIdDocument* document = passport ? static_cast<TIdDocument*>(new TPassport) : new TIdCard;
-    document->Kind = passport ? 'P' : position == 0 ? 'D' : 'C';
-    document->Engine = Engine;
-    document->Errors->Owner = Engine->LibError->Owner;
-    Engine->Document = document;
+    Engine->Document.reset();
+    Engine->Document = NewDocument(KindAt(position), Engine);
+    Engine->Document->Errors->Owner = Engine->LibError->Owner;
 }
 
 void TFScan::cbAutoDetectStateClick() {

@@ -15,8 +15,21 @@ class TFScan : public tk::TForm {
 public:
     explicit TFScan(TMerivox* engine);
 
-    // Shows the status text with that icon of ImageListStatus16 (-1 none)
-    // and handles the waiting messages, so that it shows even inside long work.
+    // Positions in both image lists of the status bar's and the actions'
+    // pictures, in the order the lists hold them.
+    enum Icon : int {
+        kNoIcon = -1,
+        kIconInitLibs,
+        kIconScan,
+        kIconDetect,
+        kIconFace,
+        kIconSignature,
+        kIconCancel,
+        kIconExit,
+    };
+
+    // Shows the status text with that icon of ImageListStatus16 and handles
+    // the waiting messages, so that it shows even inside long work.
     void SetStatus(const std::wstring& text, int icon);
     // The scanner's completion handler: runs Detectar, once the Scan action
     // that started the scan has returned.
@@ -73,7 +86,7 @@ private:
     TRegion* SelectedRegion() const;
     TCountry* SelectedCountry() const;
 
-    int StatusIcon = -1;
+    int StatusIcon = kNoIcon;
     bool SavedAutoDetectState = false;
     int IdImageHeight = 0, IdImageWidth = 0;
     int FaceImageHeight = 0, FaceImageWidth = 0;
@@ -93,14 +106,17 @@ private:
     // Category "ScanLibs".
     tk::TActionList ActionList{*this};
     //                           caption          hint                                        icon shortcut
-    tk::TAction acInitLibs{ActionList, L"Init Libs", L"Inicializa las librerías del sistema", 0};
-    tk::TAction acScan{ActionList, L"Scan", L"Capturar documento desde el scanner", 1, {tk::ssCtrl, 'S'}};
-    tk::TAction acCancel{ActionList, L"Cancelar", L"Cancelar proceso de escaneo", 5,
+    tk::TAction acInitLibs{ActionList, L"Init Libs", L"Inicializa las librerías del sistema",
+                           kIconInitLibs};
+    tk::TAction acScan{ActionList, L"Scan", L"Capturar documento desde el scanner", kIconScan,
+                       {tk::ssCtrl, 'S'}};
+    tk::TAction acCancel{ActionList, L"Cancelar", L"Cancelar proceso de escaneo", kIconCancel,
                          {tk::ssAlt, tk::vkBack}};
-    tk::TAction acDetect{ActionList, L"Detectar", L"Reconocer documento", 2, {tk::ssCtrl, 'D'}};
-    tk::TAction acGetFace{ActionList, L"Obtener Cara", L"Extraer cara", 3, {tk::ssCtrl, 'F'}};
-    tk::TAction acGetSignat{ActionList, L"Obtener Firma", L"Extraer firma", 4, {tk::ssCtrl, 'G'}};
-    tk::TAction acSalir{ActionList, L"Salir", L"Salir", 6};
+    tk::TAction acDetect{ActionList, L"Detectar", L"Reconocer documento", kIconDetect, {tk::ssCtrl, 'D'}};
+    tk::TAction acGetFace{ActionList, L"Obtener Cara", L"Extraer cara", kIconFace, {tk::ssCtrl, 'F'}};
+    tk::TAction acGetSignat{ActionList, L"Obtener Firma", L"Extraer firma", kIconSignature,
+                            {tk::ssCtrl, 'G'}};
+    tk::TAction acSalir{ActionList, L"Salir", L"Salir", kIconExit};
 
     tk::THeaderBand PanelHeader{*this, {0, 0, 692, 50}, L"Quorvin v1.1"};
     tk::TToolBar ToolBar{*this, {0, 50, 692, 43}, ImageListStatus32, 39, 38};
@@ -163,6 +179,3 @@ private:
     tk::TStatusBar StatusBar{*this, {0, 488, 692, 20}, {546, 295}};
     tk::TProgressBar PBScan{StatusBar, {1, 2, 544, 16}};
 };
-
-// The scan window while the engine shows it, else null.
-extern TFScan* FScan;

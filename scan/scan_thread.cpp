@@ -6,6 +6,7 @@
 
 namespace {
 constexpr short kGeneralFailure = -2;
+constexpr short kScanned = 1;
 }
 
 void THiloScan::Resume() {
@@ -43,10 +44,7 @@ void THiloScan::Execute() {
     if (engine) ui.Send([&] { pause = engine->PauseMonitoring(); });
 
     short result = ScanBmpFile(FileName.c_str());
-    if (result == 1)
-        scanner->ImageReady = true;
-    else
-        scanner->Errors.ShowScanError(result);
+    if (scanner->Errors.ScanSucceeded(result, kScanned)) scanner->ImageReady = true;
 
     scanner->ContinueScan = false;
     // Handed over before Busy falls: a scan started next finds monitoring

@@ -5,13 +5,10 @@
 
 namespace {
 const char* const kModelNames[] = {"Orvane 600", "Orvane 800", "Orvane 800N", "Orvane 1000"};
-}
+constexpr short kAccepted = 1;
+}  // namespace
 
-bool TScanner::Accepted(short result) {
-    if (result == 1) return true;
-    Errors.ShowScanError(result);
-    return false;
-}
+bool TScanner::Accepted(short result) { return Errors.ScanSucceeded(result, kAccepted); }
 
 std::string TScanner::GetModelName() {
     short model = GetScannerType();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_export.h"
 #include "tests/support/quorvin_host.h"
@@ -176,15 +177,7 @@ bool ReadBitmap(const std::wstring& file, Bitmap& bitmap) {
     return ok;
 }
 
-class AboutWindow : public testing::Test {
-protected:
-    void SetUp() override {
-        ResetEnvironment();
-        host.IDInitSystem(nullptr);
-    }
-    MessageBoxWatcher boxes;
-    QuorvinHost host;
-};
+class AboutWindow : public InitialisedHostTest {};
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -16,21 +15,12 @@
 #include "simulator/sim_control.h"
 #include "tests/support/catalogue_file.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
+#include "tests/support/settings_file.h"
 
 namespace {
-
-void WriteSettings(const std::string& bytes) {
-    CreateDirectoryA((CommonAppDataFolder() + "\\Arvensa").c_str(), nullptr);
-    CreateDirectoryA((CommonAppDataFolder() + "\\Arvensa\\Quorvin").c_str(), nullptr);
-    std::ofstream(SettingsFile(), std::ios::binary) << bytes;
-}
-
-std::string ReadSettings() {
-    std::ifstream file(SettingsFile(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // The text as a UTF-16 little-endian file with its byte-order mark.
 std::string Utf16File(const std::wstring& text) {
@@ -60,11 +50,7 @@ std::string ManyKeys(int count) {
     return file.str();
 }
 
-class BadInput : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class BadInput : public CleanEnvironmentTest {};
 
 }  // namespace
 
@@ -93,7 +79,7 @@ TEST_F(BadInput, AHostileSettingsFileIsReadAsFarAsItMakesSenseAndKeptAsItIs) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         ResetEnvironment();
         boxes.Clear();
-        WriteSettings(rows[i].file);
+        WriteSettingsFile(rows[i].file);
         {
             QuorvinHost host;
             host.IDInitSystem(nullptr);
@@ -105,7 +91,7 @@ TEST_F(BadInput, AHostileSettingsFileIsReadAsFarAsItMakesSenseAndKeptAsItIs) {
             EXPECT_STREQ(host.IDGetExtImg(), rows[i].format) << "row " << i;
             EXPECT_EQ(host.ID_ISO3166_3TOA3("ESP"), 11) << "row " << i;
         }
-        EXPECT_TRUE(ReadSettings() == rows[i].file) << "row " << i << ": the file was changed";
+        EXPECT_TRUE(ReadSettingsFile() == rows[i].file) << "row " << i << ": the file was changed";
         EXPECT_TRUE(boxes.Seen().empty()) << "row " << i;
     }
 }

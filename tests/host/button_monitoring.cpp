@@ -8,34 +8,15 @@
 #include <string>
 
 #include "simulator/sim_control.h"
+#include "tests/support/after_scan.h"
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 
 namespace {
-
-struct AfterScan {
-    int calls = 0;
-    void* sender = reinterpret_cast<void*>(1);
-    DWORD thread = 0;
-};
-
-// A host method: the object in EAX, Sender in EDX.
-void __attribute__((regparm(2))) OnAfterScan(void* self, void* sender) {
-    auto* log = static_cast<AfterScan*>(self);
-    ++log->calls;
-    log->sender = sender;
-    log->thread = GetCurrentThreadId();
-}
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
-}
 
 class ButtonMonitoring : public testing::Test {
 protected:
@@ -43,7 +24,7 @@ protected:
 
     void Start() {
         host.IDInitSystem(nullptr);
-        host.IDSetAfterScanEvent(reinterpret_cast<void*>(&OnAfterScan), &log);
+        log.ListenTo(host);
         host.IDStartMonitorizarSucesos();
     }
 
@@ -57,7 +38,7 @@ protected:
 
     MessageBoxWatcher boxes;
     QuorvinHost host;
-    AfterScan log;
+    AfterScanLog log;
     // A press that opens the scan window: it scans the tray's top page, and
     // is closed once it has settled.
     ScanWindowCloser windows;

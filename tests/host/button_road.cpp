@@ -20,6 +20,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 
 // The host's handler entry, in the register convention of its method
 // pointers: it records EAX and EDX as they arrive, then records the call.
@@ -54,13 +55,6 @@ struct HostState {
     QuorvinHost* host = nullptr;
     std::vector<AfterScanCall> calls;
 } gState;
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
-}
 
 std::string Text(const char* slot) { return QuorvinStringText(slot); }
 

@@ -8,29 +8,25 @@
 #include "simulator/sim_control.h"
 #include "tests/support/catalogue_file.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/sim_log.h"
 
 namespace {
 
 // The vendor calls up to and including the first start call.
 std::vector<std::string> CallsUpToTheFirstStart() {
     std::vector<std::string> calls;
-    for (int i = 0; i < SimLogSize(); ++i) {
-        char function[64] = {}, arguments[256] = {};
-        SimLogEntry(i, function, sizeof function, arguments, sizeof arguments, nullptr);
-        calls.push_back(std::string(function) + "(" + arguments + ")");
-        if (std::string(function) == "InitScanLib") break;
+    for (const std::string& call : LoggedCalls()) {
+        calls.push_back(call);
+        if (FunctionOf(call) == "InitScanLib") break;
     }
     return calls;
 }
 
-class Catalogue : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class Catalogue : public CleanEnvironmentTest {};
 
 }  // namespace
 

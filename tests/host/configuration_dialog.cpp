@@ -13,6 +13,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/modal_export.h"
 #include "tests/support/quorvin_host.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -23,19 +24,6 @@ enum Page { kGeneral, kScanner, kDocumentos, kBotones };
 // Drop-down lists and edit boxes, in the order the dialog makes them.
 enum Combo { kColor, kFormat, kRegion, kButton1, kButton2, kButton3 };
 enum Edit { kPath, kResolution, kIdHeight, kIdWidth, kPassportHeight, kPassportWidth };
-
-void WriteSettings(const std::string& content) {
-    CreateDirectoryA((CommonAppDataFolder() + "\\Arvensa").c_str(), nullptr);
-    CreateDirectoryA((CommonAppDataFolder() + "\\Arvensa\\Quorvin").c_str(), nullptr);
-    HANDLE file = CreateFileA(SettingsFile().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr);
-    CloseHandle(file);
-    // The process caches profile files: have the library read this one anew.
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, SettingsFile().c_str());
-}
 
 std::wstring Wide(const std::string& text) {
     std::wstring wide(text.size(), L'\0');
@@ -164,7 +152,7 @@ TEST_F(ConfigurationDialog, ControlsShowTheSettingsAndGuardarStoresThem) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         ResetEnvironment();
-        if (*rows[i].file) WriteSettings(rows[i].file);
+        if (*rows[i].file) WriteSettingsFile(rows[i].file);
         QuorvinHost rowHost;
         rowHost.IDInitSystem(nullptr);
         DriveModalExport(rowHost.IDConfigurar, kCaption, [&](HWND window) {
@@ -264,8 +252,8 @@ TEST_F(ConfigurationDialog, RecargarBringsBackTheFileButNotSaveImg) {
         ASSERT_TRUE(dialog.Press(L"Guardar"));
         ASSERT_TRUE(ui::WaitUntil([&] { return !dialog.SaveAvailable(); }));
         // Someone else changes the file; the user edits without saving.
-        WritePrivateProfileStringA("General", "IMGFormat", "tif", SettingsFile().c_str());
-        WritePrivateProfileStringA("Scanner", "Resolution", "500", SettingsFile().c_str());
+        WriteSetting("General", "IMGFormat", "tif");
+        WriteSetting("Scanner", "Resolution", "500");
         ASSERT_TRUE(dialog.ShowPage(kScanner));
         ASSERT_TRUE(ui::SelectComboItem(dialog.Combo(kFormat), 0));
         ASSERT_TRUE(ui::WaitUntil([&] { return dialog.SaveAvailable(); }));

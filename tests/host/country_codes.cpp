@@ -7,20 +7,13 @@
 
 #include "tests/support/country_code_rows.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 
 namespace {
 
-class CountryCodes : public testing::Test {
-protected:
-    void SetUp() override {
-        ResetEnvironment();
-        host.IDInitSystem(nullptr);
-    }
-    MessageBoxWatcher boxes;
-    QuorvinHost host;
-};
+class CountryCodes : public InitialisedHostTest {};
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), ::tolower);

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "simulator/sim_control.h"
+#include "tests/support/after_scan.h"
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/modal_export.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/ui_driver.h"
 
 namespace {
@@ -53,16 +55,6 @@ std::wstring Texts(const std::vector<SeenMessageBox>& boxes) {
     return texts;
 }
 
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
-}
-
-int gAfterScanEvents = 0;
-void __attribute__((regparm(2))) OnAfterScan(void*, void*) { ++gAfterScanEvents; }
-
 // Whose message box it is.
 enum class Owner { kAny, kNone, kScanWindow };
 
@@ -83,7 +75,6 @@ protected:
     void SetUp() override {
         ResetEnvironment();
         SimSetScanDuration(0);
-        gAfterScanEvents = 0;
     }
 
     // The start a host makes before its first button press.
@@ -93,7 +84,7 @@ protected:
         WriteSetting("Process", "AutoDetectState", "1");
         host.emplace();
         host->IDInitSystem(nullptr);
-        host->IDSetAfterScanEvent(reinterpret_cast<void*>(&OnAfterScan), nullptr);
+        afterScan.ListenTo(*host);
         host->IDSetNombreBaseImg("fault");
         host->IDStartMonitorizarSucesos();
     }
@@ -103,12 +94,12 @@ protected:
     // null when none opened or the host's event did not follow.
     HWND PressButton(const Press& press, const std::function<bool()>& settled) {
         SimTrayPut(press.sample);
-        const int events = gAfterScanEvents;
+        const int events = afterScan.calls;
         HWND scanWindow = nullptr;
         bool appeared = DriveScanWindow(
             [&] {
                 SimPressButton(press.button);
-                PumpMessagesUntil([&] { return gAfterScanEvents > events; }, 30000);
+                PumpMessagesUntil([&] { return afterScan.calls > events; }, 30000);
             },
             [&](ScanWindow& window) {
                 scanWindow = window.Handle();
@@ -116,7 +107,7 @@ protected:
                 EXPECT_TRUE(window.Leave());
             });
         SimTrayClear();
-        if (!appeared || gAfterScanEvents != events + 1) return nullptr;
+        if (!appeared || afterScan.calls != events + 1) return nullptr;
         return scanWindow;
     }
 
@@ -177,6 +168,7 @@ protected:
         }
     }
 
+    AfterScanLog afterScan;  // outlives the host that calls it
     MessageBoxWatcher boxes;
     std::optional<QuorvinHost> host;
 };

@@ -3,7 +3,7 @@
 // starts button monitoring while a press or a scan has it paused finds it
 // as it asked afterwards; a field the library fails to read stays empty;
 // a passport is read again in the same scan, and its face kept in a format
-// named in lower case; the JPEG quality holds for "jpg" as for "JPG".
+// named in lower case.
 #include <windows.h>
 
 #define QUORVIN_NO_IMPORTS
@@ -20,6 +20,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
 }
 
 class FrontDesk : public testing::Test {
@@ -257,20 +251,6 @@ TEST_F(FrontDesk, APassportFaceInLowerCaseBmpIsTheBitmapItself) {
     EXPECT_TRUE(FileExists(face));
     EXPECT_EQ(SimCallCount("GetPassportFace"), 1);
     EXPECT_EQ(SimCallCount("ConvertImgFormat"), 0);
-    EXPECT_TRUE(boxes.Seen().empty());
-}
-
-// "jpg" names the same format as "JPG": the quality setting reaches the
-// image library before each JPEG file is written.
-TEST_F(FrontDesk, TheJpegQualityHoldsForAFormatInLowerCase) {
-    WriteSetting("General", "IMGFormat", "jpg");
-    Start();
-    SimTrayPut("es_id_front");
-    const std::string front = std::string(host.IDGetPathImg()) + "\\guestA.jpg";
-    ASSERT_TRUE(Press([&](ScanWindow& window) {
-        EXPECT_TRUE(window.WaitUntilSettled([&] { return FileExists(front); }));
-    }));
-    EXPECT_GE(SimCallCount("SetJpgQuality"), 1);
     EXPECT_TRUE(boxes.Seen().empty());
 }
 

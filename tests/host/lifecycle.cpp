@@ -8,9 +8,11 @@
 
 #include "simulator/sim_control.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/sim_log.h"
 
 namespace {
 
@@ -20,20 +22,13 @@ std::vector<std::string> StartCalls() {
         "InitScanLib", "SetScanDbgFlag", "InitImageLib",    "SetImgDbgFlag", "InitOcrLib",
         "InitIdLib",   "SetIdDebugFlag", "InitPassportLib", "UnInitScanLib"};
     std::vector<std::string> calls;
-    for (int i = 0; i < SimLogSize(); ++i) {
-        char function[64] = {}, arguments[256] = {};
-        SimLogEntry(i, function, sizeof function, arguments, sizeof arguments, nullptr);
+    for (const std::string& call : LoggedCalls())
         for (const char* start : kStartFunctions)
-            if (std::string(function) == start) calls.push_back(std::string(function) + "(" + arguments + ")");
-    }
+            if (FunctionOf(call) == start) calls.push_back(call);
     return calls;
 }
 
-class Lifecycle : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class Lifecycle : public CleanEnvironmentTest {};
 
 }  // namespace
 

@@ -16,15 +16,9 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 
 namespace {
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
-}
 
 // A picture box that was fitted to a loaded picture has left its design
 // size (1, 1, width by height): the pictures here are of other shapes.

@@ -14,25 +14,17 @@
 #include <vector>
 
 #include "simulator/sim_control.h"
+#include "tests/support/after_scan.h"
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 #include "tests/support/scan_window.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
 // A button that a message box does not have: the watcher's press leaves it open.
 constexpr int kLeaveOpen = 99;
-
-void WriteSetting(const char* section, const char* key, const char* value) {
-    std::string folder = CommonAppDataFolder() + "\\Arvensa";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\Quorvin").c_str(), nullptr);
-    WritePrivateProfileStringA(section, key, value, SettingsFile().c_str());
-}
-
-int gAfterScanCalls = 0;
-void __attribute__((regparm(2))) OnAfterScan(void*, void*) { ++gAfterScanCalls; }
 
 BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
     wchar_t name[16] = {};
@@ -72,13 +64,12 @@ class ScanWindowByHand : public testing::Test {
 protected:
     void SetUp() override {
         ResetEnvironment();
-        gAfterScanCalls = 0;
     }
 
     // The library as a host starts it, settings written before.
     void Start() {
         host.IDInitSystem(nullptr);
-        host.IDSetAfterScanEvent(reinterpret_cast<void*>(&OnAfterScan), nullptr);
+        afterScan.ListenTo(host);
         host.IDSetNombreBaseImg("hand");
     }
 
@@ -90,6 +81,7 @@ protected:
         return std::string(host.IDGetPathImg()) + "\\hand" + suffix + "." + host.IDGetExtImg();
     }
 
+    AfterScanLog afterScan;  // outlives the host that calls it
     MessageBoxWatcher boxes;
     QuorvinHost host;
 };
@@ -250,7 +242,7 @@ TEST_F(ScanWindowByHand, TheUserScansRecognisesAndExtractsWithTheToolButtons) {
     ASSERT_NE(data, nullptr);
     EXPECT_STREQ(QuorvinStringText(data->ID), "00000000T");
     EXPECT_TRUE(FileExists(ImageFile("A")));
-    EXPECT_EQ(gAfterScanCalls, 0) << "no event through IDShowScanForm";
+    EXPECT_EQ(afterScan.calls, 0) << "no event through IDShowScanForm";
     EXPECT_TRUE(boxes.Seen().empty());
 }
 

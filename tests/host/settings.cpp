@@ -7,36 +7,15 @@
 
 #include "simulator/sim_control.h"
 #include "tests/support/environment.h"
+#include "tests/support/host_fixtures.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/quorvin_host.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
-void WriteSettings(const std::string& content) {
-    CreateDirectoryA((CommonAppDataFolder() + "\\Arvensa").c_str(), nullptr);
-    CreateDirectoryA((CommonAppDataFolder() + "\\Arvensa\\Quorvin").c_str(), nullptr);
-    HANDLE file = CreateFileA(SettingsFile().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-void PumpMessagesFor(DWORD milliseconds) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(10);
-    }
-}
-
-class Settings : public testing::Test {
-protected:
-    void SetUp() override { ResetEnvironment(); }
-    MessageBoxWatcher boxes;
-};
+class Settings : public CleanEnvironmentTest {};
 
 }  // namespace
 
@@ -69,7 +48,7 @@ TEST_F(Settings, GettersPointAtTheConfiguredFolderAndFormat) {
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         ResetEnvironment();
-        WriteSettings(rows[i].file);
+        WriteSettingsFile(rows[i].file);
         QuorvinHost host;
         host.IDInitSystem(nullptr);
         const std::string path = rows[i].path ? rows[i].path : DefaultImageFolder();
@@ -97,7 +76,7 @@ TEST_F(Settings, LicenceFromTheScannerSectionStartsTheLibraries) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         ResetEnvironment();
         boxes.Clear();
-        WriteSettings(rows[i].file);
+        WriteSettingsFile(rows[i].file);
         SimRequireInitString(kLicence);
         {
             QuorvinHost host;
@@ -114,7 +93,7 @@ TEST_F(Settings, LicenceFromTheScannerSectionStartsTheLibraries) {
 }
 
 TEST_F(Settings, ButtonMonitoringStaysOffWhileTheSettingIsOff) {
-    WriteSettings("[Botones]\r\nActivarSucesosBotones=0\r\n");
+    WriteSettingsFile("[Botones]\r\nActivarSucesosBotones=0\r\n");
     QuorvinHost host;
     host.IDInitSystem(nullptr);
     host.IDStartMonitorizarSucesos();

@@ -25,6 +25,8 @@ std::vector<std::string> LoggedCalls() {
     return calls;
 }
 
+std::string FunctionOf(const std::string& call) { return call.substr(0, call.find('(')); }
+
 std::vector<std::string> ArgumentsOf(const char* function) {
     std::vector<std::string> calls;
     for (int i = 0; i < SimLogSize(); ++i) {

@@ -7,3 +7,5 @@
 std::vector<std::string> LoggedCalls();
 // The arguments of every logged call of `function`, in order.
 std::vector<std::string> ArgumentsOf(const char* function);
+// The function of a logged call: its text before the parenthesis.
+std::string FunctionOf(const std::string& call);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "documents/id_card.h"
-#include "documents/passport.h"
+#include "documents/document_kind.h"
+#include "documents/id_document.h"
 #include "tests/support/image_magick.h"
 #include "tests/support/sim_log.h"
 #include "tests/unit/document_fixture.h"
@@ -20,15 +20,9 @@
 
 namespace {
 
+// A document of the kind with this letter, for the test's engine.
 std::unique_ptr<TIdDocument> NewDocument(char kind) {
-    std::unique_ptr<TIdDocument> document;
-    if (kind == 'P')
-        document = std::make_unique<TPassport>();
-    else
-        document = std::make_unique<TIdCard>();
-    document->Kind = kind;
-    document->Engine = Engine;
-    return document;
+    return ::NewDocument(DocumentKindOfLetter(kind), Engine);
 }
 
 class IdDocument : public DocumentTest {};

@@ -63,9 +63,7 @@ TEST_F(ScanWindowOnEngine, TheCheckBoxRulesRecognitionWhileTheWindowIsOpenOnly) 
     EXPECT_EQ(SimCallCount("DetectStateEx"), 1);
     EXPECT_FALSE(Settings().AutoDetectState) << "put back when the window closed";
     EXPECT_EQ(Engine->Document, nullptr) << "deleted with the window";
-    EXPECT_EQ(Engine->ScanForm, nullptr);
-    EXPECT_EQ(Engine->ScanActions, nullptr);
-    EXPECT_EQ(FScan, nullptr);
+    EXPECT_EQ(Engine->ScanActions, nullptr) << "no scan window";
     EXPECT_TRUE(BoxTexts().empty());
 }
 

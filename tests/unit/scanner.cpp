@@ -20,21 +20,11 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/sample_page.h"
+#include "tests/support/sim_log.h"
 
 namespace {
 
 const char kSample[] = "scanner-test-page";
-
-// The arguments of every logged call of `function`, in order.
-std::vector<std::string> CallsOf(const char* function) {
-    std::vector<std::string> calls;
-    for (int i = 0; i < SimLogSize(); ++i) {
-        char name[64] = {}, arguments[256] = {};
-        SimLogEntry(i, name, sizeof name, arguments, sizeof arguments, nullptr);
-        if (std::string(name) == function) calls.push_back(arguments);
-    }
-    return calls;
-}
 
 DWORD LastThreadOf(const char* function) {
     DWORD thread = 0;
@@ -146,7 +136,7 @@ TEST_F(ScannerTest, SendsTheSizeHeightFirstInHundredthsOfAnInch) {
     for (size_t i = 0; i < std::size(rows); ++i) {
         SimClearLog();
         EXPECT_TRUE(scanner->SetSize(rows[i].widthMm, rows[i].heightMm)) << "row " << i;
-        EXPECT_EQ(CallsOf("SetScannerSize"), std::vector<std::string>{rows[i].sent}) << "row " << i;
+        EXPECT_EQ(ArgumentsOf("SetScannerSize"), std::vector<std::string>{rows[i].sent}) << "row " << i;
     }
     EXPECT_TRUE(boxes.Seen().empty());
 }
@@ -231,9 +221,9 @@ TEST_F(ScannerTest, ReportsEachRefusedSettingOnceAndGoesOn) {
         ASSERT_EQ(seen.size(), 1u) << "row " << i;
         EXPECT_EQ(seen[0].text, row.box) << "row " << i;
     }
-    EXPECT_EQ(CallsOf("SetScannerColor").size(), 5u);
-    EXPECT_EQ(CallsOf("SetScannerResolution").size(), 5u);
-    EXPECT_EQ(CallsOf("SetScannerSize").size(), 4u);
+    EXPECT_EQ(ArgumentsOf("SetScannerColor").size(), 5u);
+    EXPECT_EQ(ArgumentsOf("SetScannerResolution").size(), 5u);
+    EXPECT_EQ(ArgumentsOf("SetScannerSize").size(), 4u);
     EXPECT_EQ(SimCalibrated(), 1);
 }
 
@@ -281,7 +271,7 @@ TEST_F(ScannerTest, FlagsFollowARealScan) {
     EXPECT_STREQ(sample, kSample);
     EXPECT_EQ(width, 334 * 200 / 100);
     EXPECT_EQ(height, 216 * 200 / 100);
-    EXPECT_EQ(CallsOf("ScanBmpFile"), std::vector<std::string>{"\"\""});
+    EXPECT_EQ(ArgumentsOf("ScanBmpFile"), std::vector<std::string>{"\"\""});
     EXPECT_NE(LastThreadOf("ScanBmpFile"), GetCurrentThreadId());
     EXPECT_TRUE(boxes.Seen().empty());
 }
@@ -294,7 +284,7 @@ TEST_F(ScannerTest, CancelDuringTheDeviceCallGivesUpTheScan) {
 
     scanner->CancelScan();
     ExpectFlags(*scanner, {true, false, true, false}, "cancel requested");
-    EXPECT_EQ(CallsOf("SetContinueScan"), std::vector<std::string>{"0"});
+    EXPECT_EQ(ArgumentsOf("SetContinueScan"), std::vector<std::string>{"0"});
     EXPECT_EQ(LastThreadOf("SetContinueScan"), GetCurrentThreadId());
 
     WaitForScanThread();
@@ -353,7 +343,7 @@ TEST_F(ScannerTest, AFailedScanIsReportedFromTheScanThreadWithoutOwner) {
 TEST_F(ScannerTest, CancelWithoutAScanOnlyChangesTheFlags) {
     scanner->CancelScan();
     ExpectFlags(*scanner, {false, false, true, false}, "cancelled idle");
-    EXPECT_EQ(CallsOf("SetContinueScan"), std::vector<std::string>{"0"});
+    EXPECT_EQ(ArgumentsOf("SetContinueScan"), std::vector<std::string>{"0"});
 
     SimTrayPut(kSample);
     scanner->StartScan("");
