@@ -102,6 +102,8 @@ class FrontDeskPage(unittest.TestCase):
     def test_the_page_shows_documents_as_they_arrive_and_scans_with_its_button(self):
         browser = DevTools()
         try:
+            browser.page("Emulation.setDeviceMetricsOverride", width=1100, height=720, deviceScaleFactor=1,
+                         mobile=False)
             browser.page("Page.navigate", url=bridge.base + "/")
             self.assertTrue(browser.wait_for("document.getElementById('conexion').className === 'activa'"))
             self.assertEqual(browser.evaluate("document.documentElement.lang"), "es")
