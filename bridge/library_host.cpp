@@ -1,5 +1,7 @@
 #include "bridge/library_host.h"
 
+#include <cstdio>
+
 #include "bridge/document_json.h"
 #include "bridge/mrz_json.h"
 
@@ -85,14 +87,19 @@ bool LibraryHost::WindowOpen() const {
     return found;
 }
 
+// Called by the library: nothing may escape into it.
 void QUORVIN_AFTER_SCAN_CALL LibraryHost::OnAfterScan(void* self, void*) {
     auto& host = *static_cast<LibraryHost*>(self);
     uint64_t since = host.nextSince_;
     host.nextSince_ = Now();
     host.currentSince_ = since;
-    nlohmann::json document = host.Document("button", since);
-    document["sequence"] = ++host.sequence_;
-    host.onDocument_(document);
+    try {
+        nlohmann::json document = host.Document("button", since);
+        document["sequence"] = ++host.sequence_;
+        host.onDocument_(document);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorvin-bridge: after-scan event lost: %s\n", error.what());
+    }
 }
 
 nlohmann::json LibraryHost::ShowScanWindow() {

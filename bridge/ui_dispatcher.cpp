@@ -1,5 +1,7 @@
 #include "bridge/ui_dispatcher.h"
 
+#include <memory>
+
 namespace {
 
 constexpr UINT kRunTask = WM_APP + 1;
@@ -34,8 +36,7 @@ bool UiDispatcher::Post(std::function<void()> task) {
 
 LRESULT CALLBACK UiDispatcher::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != kRunTask) return DefWindowProcW(window, message, wParam, lParam);
-    auto* task = reinterpret_cast<std::function<void()>*>(lParam);
+    std::unique_ptr<std::function<void()>> task(reinterpret_cast<std::function<void()>*>(lParam));
     (*task)();
-    delete task;
     return 0;
 }
