@@ -86,6 +86,12 @@ bool ButtonHost::PressCycle(ButtonCycle& cycle) {
         });
     gCycle = nullptr;
     cycle.pressReportedMs = SimLastPressReportedMs();
+    char function[64];
+    for (int i = 0; SimLogEntry(i, function, sizeof function, nullptr, 0, nullptr); ++i) {
+        LoggedCall call{function, 0, 0};
+        SimLogEntryTime(i, &call.wallMs, &call.vendorMs);
+        cycle.calls.push_back(call);
+    }
     // The simulator logs every call: not the library's memory.
     SimClearLog();
     return appeared && done && gAfterScanEvents == events + 1 && host_.IDGetData() != nullptr;

@@ -6,6 +6,9 @@
 // driver thread closes the window once it has settled, and the host's
 // after-scan event ends the cycle.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "tests/support/message_boxes.h"
 #include "tests/support/quorvin_host.h"
 
@@ -14,6 +17,13 @@
 struct CycleMoment {
     double wallMs = 0, vendorMs = 0, cpuMs = 0;
     static CycleMoment Now();
+};
+
+// A vendor call of the cycle, as the simulator logged it: when, and the
+// time any thread had spent inside vendor functions by then.
+struct LoggedCall {
+    std::string function;
+    double wallMs, vendorMs;
 };
 
 // What one cycle saw. Wall times are those of NowMs().
@@ -25,6 +35,7 @@ struct ButtonCycle {
     CycleMoment closeClicked;        // the driver clicked Salir
     CycleMoment afterScanEvent;      // the host's after-scan event began
     double driverCpuMs = 0;          // CPU of the driver thread
+    std::vector<LoggedCall> calls;   // every vendor call since the last cycle
 };
 
 class ButtonHost {

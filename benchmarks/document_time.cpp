@@ -24,15 +24,66 @@ namespace {
 constexpr const char* kBenchmark = "document_time";
 constexpr int kWarmUpDocuments = 2;
 
+// The steps of the road until the window settled, each ending at the next
+// call of a vendor function after the step before; the last ends when the
+// driver saw the window settled.
+struct Step {
+    const char* name;
+    const char* endsAt;
+};
+constexpr Step kSteps[] = {
+    {"  window creation", "ResetImage"},
+    {"  window shown and painted, scan set-up", "ScanBmpFile"},
+    {"  scan hand-offs, upright image shown", "DetectStateEx"},
+    {"  recognition, the record filled", "SetJpgQuality"},
+    {"  document image saved, fields and lists shown", "SetJpgQuality"},
+    {"  face extracted, its picture loaded", "SetJpgQuality"},
+    {"  signature extracted, its picture loaded, settled", nullptr},
+};
+constexpr size_t kStepCount = std::size(kSteps);
+
 // One document's time, split up, in milliseconds.
 struct DocumentTime {
     double total, pollWait, vendor, userWait, ownUntilSettled, ownAfterClose, settleSeenWithin,
         ownCpu;
+    double steps[kStepCount];  // the library's own time in each step
     double Own() const { return ownUntilSettled + ownAfterClose; }
 };
 
-DocumentTime Split(const ButtonCycle& cycle) {
-    DocumentTime time;
+// The index of the first call of `function` after `from`; -1 if none.
+int FindCall(const std::vector<LoggedCall>& calls, int from, const char* function) {
+    for (int i = from + 1; i < int(calls.size()); ++i)
+        if (calls[i].function == function) return i;
+    return -1;
+}
+
+// The own time of each step; false when a step's call is missing.
+bool SplitSteps(const ButtonCycle& cycle, DocumentTime& time) {
+    const std::vector<LoggedCall>& calls = cycle.calls;
+    // The road starts at the poll that reported the press.
+    const int opened = FindCall(calls, -1, "ResetImage");
+    int start = -1;
+    for (int i = 0; i < opened; ++i)
+        if (calls[i].function == "GetPressedButton") start = i;
+    if (opened < 0 || start < 0) return false;
+    double wall = calls[start].wallMs, vendor = calls[start].vendorMs;
+    int at = start;
+    for (size_t step = 0; step < kStepCount; ++step) {
+        double endWall = cycle.seenSettled.wallMs, endVendor = cycle.seenSettled.vendorMs;
+        if (kSteps[step].endsAt) {
+            at = FindCall(calls, at, kSteps[step].endsAt);
+            if (at < 0) return false;
+            endWall = calls[at].wallMs;
+            endVendor = calls[at].vendorMs;
+        }
+        time.steps[step] = (endWall - wall) - (endVendor - vendor);
+        wall = endWall;
+        vendor = endVendor;
+    }
+    return true;
+}
+
+bool Split(const ButtonCycle& cycle, DocumentTime& time) {
     time.total = cycle.afterScanEvent.wallMs - cycle.pressed.wallMs;
     time.pollWait = cycle.pressReportedMs - cycle.pressed.wallMs;
     time.userWait = cycle.closeClicked.wallMs - cycle.seenSettled.wallMs;
@@ -43,7 +94,7 @@ DocumentTime Split(const ButtonCycle& cycle) {
     time.ownAfterClose = cycle.afterScanEvent.wallMs - cycle.closeClicked.wallMs - vendorAfterClose;
     time.settleSeenWithin = cycle.seenSettled.wallMs - cycle.lastSeenBusyMs;
     time.ownCpu = cycle.afterScanEvent.cpuMs - cycle.pressed.cpuMs - time.vendor - cycle.driverCpuMs;
-    return time;
+    return SplitSteps(cycle, time);
 }
 
 void ReportSpread(const std::string& figure, const std::vector<DocumentTime>& documents,
@@ -68,6 +119,11 @@ void ReportAll(const std::vector<DocumentTime>& documents) {
     ReportSpread("library's own time", documents, [](const DocumentTime& d) { return d.Own(); });
     ReportSpread("  of it, until the window settled", documents,
                  [](const DocumentTime& d) { return d.ownUntilSettled; });
+    for (size_t step = 0; step < kStepCount; ++step) {
+        std::vector<double> values;
+        for (const DocumentTime& document : documents) values.push_back(document.steps[step]);
+        Report(kBenchmark, std::string(kSteps[step].name) + ", median", Median(values), "ms");
+    }
     ReportSpread("  of it, from the close click", documents,
                  [](const DocumentTime& d) { return d.ownAfterClose; });
     ReportSpread("settle seen within", documents,
@@ -91,7 +147,13 @@ int main(int argc, char** argv) {
                          document + kWarmUpDocuments);
             return 1;
         }
-        if (document > 0) times.push_back(Split(cycle));
+        DocumentTime time;
+        if (!Split(cycle, time)) {
+            std::fprintf(stderr, "%s: document %d missed a step's vendor call\n", kBenchmark,
+                         document + kWarmUpDocuments);
+            return 1;
+        }
+        if (document > 0) times.push_back(time);
     }
     if (host.MessageBoxSeen()) {
         std::fprintf(stderr, "%s: a message box appeared; the figures are void\n", kBenchmark);

@@ -1,7 +1,10 @@
 // CPU time of the whole process while the scan window's own Scan action
 // waits for a 3-second simulated scan: the window shown by the engine, the
-// scan started with a click on Scan, as a clerk starts it. The goal is a
-// share under 3% of the scan's wall time.
+// scan started with a click on Scan, as a clerk starts it. Beside it, from
+// the same run, the bare loop the window's has the shape of (progress,
+// messages, then wait for a message or 20 ms), started with
+// TScanner::StartScan on the user-interface thread and measured to the same
+// end; the goal is the window's share within 1.5 times the bare loop's.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scan_window.h"
+#include "toolkit/form.h"
 
 namespace {
 
@@ -59,6 +63,55 @@ Run MeasureOneScan(ScanWindow& window) {
     return run;
 }
 
+// One scan waited for by the bare loop on this, the user-interface thread.
+Run MeasureBareLoop() {
+    TScanner& scanner = *Engine->Scanner;
+    SimTrayPut("es_id_front");
+    SimClearLog();
+    Run run;
+    const double wall0 = NowMs(), cpu0 = ProcessCpuMs(), ui0 = UiThreadCpuMs();
+    scanner.ClearImage();
+    scanner.StartScan("");
+    do {
+        scanner.ReadProgress();
+        PumpMessages();
+        tk::WaitForMessages(20);
+    } while (scanner.ContinueScan);
+    while (scanner.Busy) Sleep(0);
+    run.wallMs = NowMs() - wall0;
+    run.cpuMs = ProcessCpuMs() - cpu0;
+    run.uiThreadCpuMs = UiThreadCpuMs() - ui0;
+    run.progressCalls = SimCallCount("GetProgress");
+    run.scanned = scanner.ImageReady;
+    return run;
+}
+
+struct Figures {
+    double wall, cpu, uiThread, progress;
+};
+
+// The medians of the runs; false when a scan failed.
+bool Medians(const std::vector<Run>& runs, Figures& figures) {
+    std::vector<double> wall, cpu, uiThread, progress;
+    for (const Run& run : runs) {
+        if (!run.scanned) return false;
+        wall.push_back(run.wallMs);
+        cpu.push_back(run.cpuMs);
+        uiThread.push_back(run.uiThreadCpuMs);
+        progress.push_back(run.progressCalls);
+    }
+    figures = {Median(wall), Median(cpu), Median(uiThread), Median(progress)};
+    return true;
+}
+
+void ReportFigures(const char* benchmark, const Figures& figures) {
+    Report(benchmark, "wall time, median of 3", figures.wall, "ms");
+    Report(benchmark, "process CPU", figures.cpu, "ms");
+    Report(benchmark, "user-interface thread CPU", figures.uiThread, "ms");
+    Report(benchmark, "process CPU share of the wait", 100 * figures.cpu / figures.wall, "%");
+    Report(benchmark, "GetProgress calls", figures.progress, "calls");
+}
+
 }  // namespace
 
 int main() {
@@ -71,6 +124,8 @@ int main() {
     Engine->LoadRegions();
     if (!Engine->StartLibraries()) return 1;
 
+    std::vector<Run> bareRuns;
+    for (int i = 0; i < kRuns; ++i) bareRuns.push_back(MeasureBareLoop());
     std::vector<Run> runs;
     const bool shown = DriveScanWindow([] { Engine->ShowScanForm(); }, [&](ScanWindow& window) {
         if (!ui::Click(window.Control(L"DNI")) ||
@@ -82,30 +137,24 @@ int main() {
     Engine = nullptr;
     ResetEnvironment();
 
-    std::vector<double> wall, cpu, uiThread, progress;
-    for (const Run& run : runs) {
-        if (!run.scanned) {
-            std::fprintf(stderr, "scan_window_wait: a scan failed\n");
-            return 1;
-        }
-        wall.push_back(run.wallMs);
-        cpu.push_back(run.cpuMs);
-        uiThread.push_back(run.uiThreadCpuMs);
-        progress.push_back(run.progressCalls);
-    }
+    Figures bare, windowLoop;
     if (!shown || runs.size() != kRuns) {
         std::fprintf(stderr, "scan_window_wait: the scan window did not scan\n");
+        return 1;
+    }
+    if (!Medians(bareRuns, bare) || !Medians(runs, windowLoop)) {
+        std::fprintf(stderr, "scan_window_wait: a scan failed\n");
         return 1;
     }
     if (!boxes.Seen().empty()) {
         std::fprintf(stderr, "scan_window_wait: a message box appeared; the figures are void\n");
         return 1;
     }
-    const char* benchmark = "scan_wait the scan window's Scan action";
-    Report(benchmark, "wall time, median of 3", Median(wall), "ms");
-    Report(benchmark, "process CPU", Median(cpu), "ms");
-    Report(benchmark, "user-interface thread CPU", Median(uiThread), "ms");
-    Report(benchmark, "process CPU share of the wait", 100 * Median(cpu) / Median(wall), "%");
-    Report(benchmark, "GetProgress calls", Median(progress), "calls");
+    ReportFigures("scan_wait the scan window's Scan action", windowLoop);
+    ReportFigures("scan_wait bare loop, same run (baseline)", bare);
+    Report("scan_wait the scan window's Scan action", "process CPU share / the bare loop's",
+           (windowLoop.cpu / windowLoop.wall) / (bare.cpu / bare.wall), "x");
+    Report("scan_wait the scan window's Scan action", "user-interface thread CPU - the bare loop's",
+           windowLoop.uiThread - bare.uiThread, "ms");
     return 0;
 }

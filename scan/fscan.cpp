@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <utility>
 
 #include "api/application.h"
@@ -24,9 +25,12 @@ const wchar_t kIdle[] = L"En espera ...";
 constexpr int ListPosition(TDocumentKind kind) { return static_cast<int>(kind) - 1; }
 TDocumentKind KindAt(int position) { return static_cast<TDocumentKind>(position + 1); }
 constexpr int kPassport = ListPosition(TDocumentKind::Passport);
-// How long the Scan action's waiting loop sleeps when no message comes:
-// the progress bar moves at this pace, and a message ends the wait at once.
+// How long the Scan action's waiting loop sleeps when no message comes; a
+// message ends the wait at once.
 constexpr unsigned kScanWaitMs = 20;
+// The progress bar shows the device's progress at most this often: a person
+// sees no finer steps, and every repaint costs the user-interface thread.
+constexpr std::chrono::milliseconds kProgressShowInterval{100};
 
 bool ContainsFront(const std::string& side) {
     std::string upper = side;
@@ -203,9 +207,15 @@ void TFScan::acScanExecute() {
 // Shows the progress and handles every message as it comes until the scan
 // ends or is cancelled; between messages it sleeps instead of spinning.
 void TFScan::WaitForScan() {
+    using Clock = std::chrono::steady_clock;
     TScanner& scanner = *Engine->Scanner;
+    Clock::time_point shown = Clock::now() - kProgressShowInterval;
     for (;;) {
-        PBScan.SetPosition(scanner.ReadProgress());
+        const short progress = scanner.ReadProgress();
+        if (Clock::now() - shown >= kProgressShowInterval) {
+            PBScan.SetPosition(progress);
+            shown = Clock::now();
+        }
         tk::ProcessMessages();
         if (!scanner.ContinueScan) return;
         tk::WaitForMessages(kScanWaitMs);

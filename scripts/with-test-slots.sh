@@ -15,7 +15,8 @@ shift 2
 source "$here/xvfb.sh"
 slots=$build/test-slots
 mkdir -p "$slots"
-# One run at a time in a build directory.
+# One run at a time in a build directory. The lock stays with this script:
+# what it starts (Xvfb, wineservers, the tests) does not inherit it.
 exec 9>"$slots/.lock"
 flock 9
 
@@ -28,7 +29,7 @@ stop_wineserver() {
 # registry is on disk before it is copied.
 template=$slots/template
 if [ ! -f "$template/.quorvin-ready" ]; then
-    "$here/../cmake/wine-prefix.sh" "$template"
+    "$here/../cmake/wine-prefix.sh" "$template" 9>&-
     stop_wineserver "$template"
 fi
 
@@ -61,7 +62,7 @@ for ((i = 0; i < count; i++)); do
     rm -rf "$slot"
     mkdir -p "$slot"
     copy_prefix "$template" "$slot/prefix"
-    start_xvfb
+    start_xvfb 9>&-
     xvfb_pids+=("$xvfb_pid")
     echo "$xvfb_display" >"$slot/display"
     resources+="${resources:+,}{\"id\":\"slot$i\",\"slots\":1}"
@@ -70,4 +71,4 @@ echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wine\":[$resources]}]
     >"$slots/resources.json"
 
 export QUORVIN_TEST_SLOTS=$slots
-"$@"
+"$@" 9>&-

@@ -27,6 +27,10 @@ SIM_API int __cdecl SimLogSize(void);
 SIM_API int __cdecl SimLogEntry(int index, char* function, int functionSize,
                                 char* arguments, int argumentsSize,
                                 unsigned long* threadId);
+// When entry `index` was logged, in milliseconds of QueryPerformanceCounter,
+// and SimVendorMillisecondsAllThreads at that moment; 0 when there is no
+// such entry.
+SIM_API int __cdecl SimLogEntryTime(int index, double* loggedMs, double* vendorMs);
 SIM_API void __cdecl SimClearLog(void);
 
 // The initialisation string the libraries accept; null or "" accepts any.

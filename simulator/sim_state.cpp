@@ -14,6 +14,7 @@ namespace {
 struct Call {
     std::string function, arguments;
     unsigned long threadId;
+    double loggedMs, vendorMs;  // when, and the vendor time of all threads by then
 };
 
 struct Script {
@@ -140,9 +141,10 @@ CallTimer::~CallTimer() {
 }
 
 std::optional<short> RecordCall(const char* function, const std::string& arguments) {
+    const double loggedMs = NowMs(), vendorMs = SimVendorMillisecondsAllThreads();
     std::lock_guard<CriticalSection> guard(Lock());
     Core& core = Initialised();
-    core.log.push_back({function, arguments, GetCurrentThreadId()});
+    core.log.push_back({function, arguments, GetCurrentThreadId(), loggedMs, vendorMs});
     auto found = core.scripts.find(function);
     if (found == core.scripts.end()) return std::nullopt;
     Script& script = found->second;
@@ -243,6 +245,15 @@ SIM_API int __cdecl SimLogEntry(int index, char* function, int functionSize,
     if (function && functionSize > 0) lstrcpynA(function, call.function.c_str(), functionSize);
     if (arguments && argumentsSize > 0) lstrcpynA(arguments, call.arguments.c_str(), argumentsSize);
     if (threadId) *threadId = call.threadId;
+    return 1;
+}
+
+SIM_API int __cdecl SimLogEntryTime(int index, double* loggedMs, double* vendorMs) {
+    std::lock_guard<CriticalSection> guard(Lock());
+    const auto& log = Initialised().log;
+    if (index < 0 || index >= static_cast<int>(log.size())) return 0;
+    if (loggedMs) *loggedMs = log[index].loggedMs;
+    if (vendorMs) *vendorMs = log[index].vendorMs;
     return 1;
 }
 

@@ -478,7 +478,43 @@ TProgressBar::TProgressBar(TControl& parent, const TBounds& bounds) {
 void TProgressBar::SetRange(int min, int max) { SendMessageW(Handle(), PBM_SETRANGE32, min, max); }
 void TProgressBar::SetStep(int step) { SendMessageW(Handle(), PBM_SETSTEP, step, 0); }
 int TProgressBar::Position() const { return int(SendMessageW(Handle(), PBM_GETPOS, 0, 0)); }
-void TProgressBar::SetPosition(int position) { SendMessageW(Handle(), PBM_SETPOS, position, 0); }
+// A themed bar repaints itself whole at every new position, which takes
+// milliseconds under Wine's themes. While the bar grows only the strip
+// around the end of the fill changes, so only that strip is repainted: the
+// control draws it as it draws the whole bar, clipped.
+void TProgressBar::SetPosition(int position) {
+    HWND bar = Handle();
+    const int previous = Position();
+    const bool shown = GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE;
+    if (position <= previous || !shown) {
+        SendMessageW(bar, PBM_SETPOS, position, 0);
+        return;
+    }
+    // Turning drawing off validates what was waiting to be painted: keep it.
+    HRGN pending = CreateRectRgn(0, 0, 0, 0);
+    const bool painting = GetUpdateRgn(bar, pending, FALSE) > NULLREGION;
+    SendMessageW(bar, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(bar, PBM_SETPOS, position, 0);
+    SendMessageW(bar, WM_SETREDRAW, TRUE, 0);
+    if (painting) InvalidateRgn(bar, pending, TRUE);
+    DeleteObject(pending);
+    RECT client;
+    GetClientRect(bar, &client);
+    // A chunk is never wider than the bar is high; the borders add a few pixels.
+    const int slack = client.bottom + 4;
+    RECT strip = {FillEnd(previous, client.right) - slack, 0,
+                  FillEnd(Position(), client.right) + slack, client.bottom};
+    InvalidateRect(bar, &strip, FALSE);
+    UpdateWindow(bar);
+}
+
+int TProgressBar::FillEnd(int position, int width) const {
+    PBRANGE range = {};
+    SendMessageW(Handle(), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    if (range.iHigh <= range.iLow) return 0;
+    position = std::clamp(position, range.iLow, range.iHigh);
+    return MulDiv(width, position - range.iLow, range.iHigh - range.iLow);
+}
 void TProgressBar::StepIt() { SendMessageW(Handle(), PBM_STEPIT, 0, 0); }
 
 }  // namespace tk

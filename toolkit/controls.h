@@ -235,6 +235,10 @@ public:
     int Position() const;
     void SetPosition(int position);
     void StepIt();
+
+private:
+    // Pixels from the left edge to the end of the fill at `position`.
+    int FillEnd(int position, int width) const;
 };
 
 }  // namespace tk

@@ -488,6 +488,73 @@ TEST(ToolkitControls, BorderlessFormOnTopTakesTheShapeOfItsArtwork) {
     EXPECT_EQ(image.Pixel(200, 200), form.Image.Picture().Pixel(200, 200));
 }
 
+// The bar's pixels as they are on the screen.
+std::vector<COLORREF> BarPixels(HWND bar) {
+    RECT client;
+    GetClientRect(bar, &client);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(bar);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(bar, dc);
+    return pixels;
+}
+
+void PaintPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// The bar, in a status bar as the scan window has it, repaints only the end
+// of its fill while it grows: it must look as the control draws it whole,
+// at every position, after steps of any size, going back, and when the
+// whole bar was waiting to be painted.
+TEST(ToolkitControls, AGrowingProgressBarLooksAsTheControlDrawsItWhole) {
+    class TBarForm : public tk::TForm {
+    public:
+        TBarForm() : TForm(L"Progress", 692, 60) { Progress.SetRange(0, 100); }
+        tk::TStatusBar StatusBar{*this, {0, 40, 692, 20}, {546, 146}};
+        tk::TProgressBar Progress{StatusBar, {1, 2, 544, 16}};
+    } form;
+    HWND bar = form.Progress.Handle();
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    PaintPending();
+    auto expectDrawnWhole = [&](const char* road, int position) {
+        PaintPending();
+        std::vector<COLORREF> shown = BarPixels(bar);
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_EQ(shown, BarPixels(bar)) << road << ", position " << position;
+        EXPECT_EQ(ui::ProgressPosition(bar), position) << road;
+    };
+    for (int position = 1; position <= 100; ++position) {
+        form.Progress.SetPosition(position);
+        expectDrawnWhole("steps of 1", position);
+    }
+    const struct {
+        const char* road;
+        int from, to;
+    } jumps[] = {{"back to 0", 100, 0}, {"a jump", 0, 37}, {"a step", 37, 38},
+                 {"past the end", 38, 250}, {"back", 100, 20}, {"to the end", 20, 100}};
+    for (const auto& jump : jumps) {
+        form.Progress.SetPosition(jump.from);
+        PaintPending();
+        form.Progress.SetPosition(jump.to);
+        expectDrawnWhole(jump.road, std::min(jump.to, 100));
+    }
+    // As when the bar was covered: its pixels lost, all of it to be painted.
+    form.Progress.SetPosition(10);
+    PaintPending();
+    HDC dc = GetDC(bar);
+    RECT client;
+    GetClientRect(bar, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(bar, dc);
+    InvalidateRect(bar, nullptr, TRUE);
+    form.Progress.SetPosition(60);
+    expectDrawnWhole("the whole bar waiting to be painted", 60);
+    ShowWindow(form.Handle(), SW_HIDE);
+}
+
 TEST(ToolkitControls, ScreenshotOfTheControls) {
     TControlsForm form;
     form.rgTipoDoc.SetItemIndex(0);
