@@ -9,6 +9,7 @@ packages=(
     xvfb x11-utils xauth xdotool
     llvm clang lld
     googletest libstb-dev imagemagick python3
+    libboost-dev nlohmann-json3-dev chromium
     fpc-source-3.2.2
 )
 # Free Pascal's i386 compiler for the Pascal hosts, unpacked from Debian's

@@ -1,0 +1,317 @@
+#include "bridge/bridge_api.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "bridge/web_page.h"
+
+namespace {
+
+constexpr int kDefaultWaitSeconds = 30;
+constexpr int kMaxWaitSeconds = 300;
+constexpr size_t kMaxSampleName = 64;
+constexpr DWORD kMaxImageBytes = 64 * 1024 * 1024;
+
+Response JsonResponse(http::status status, const nlohmann::json& body) {
+    Response response{status, 11};
+    response.set(http::field::content_type, "application/json; charset=utf-8");
+    response.body() = body.dump();
+    return response;
+}
+
+Response ErrorResponse(http::status status, const std::string& message) {
+    return JsonResponse(status, {{"error", message}});
+}
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+    Number value{};
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || status != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The value of `name` in a query string; nothing when absent.
+std::optional<std::string_view> QueryValue(std::string_view query, std::string_view name) {
+    while (!query.empty()) {
+        size_t end = std::min(query.find('&'), query.size());
+        std::string_view pair = query.substr(0, end);
+        size_t equals = pair.find('=');
+        if (pair.substr(0, equals) == name)
+            return equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
+    return std::nullopt;
+}
+
+bool IsSampleName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxSampleName &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return std::isalnum(c) || c == '_' || c == '-';
+           });
+}
+
+const char* ImageContentType(const char* extension) {
+    std::string upper(extension);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (upper == "JPG" || upper == "JPEG") return "image/jpeg";
+    if (upper == "PNG") return "image/png";
+    if (upper == "BMP") return "image/bmp";
+    if (upper == "TIF" || upper == "TIFF") return "image/tiff";
+    return "application/octet-stream";
+}
+
+std::optional<std::string> ReadFileBytes(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    LARGE_INTEGER size{};
+    std::optional<std::string> bytes;
+    if (GetFileSizeEx(file, &size) && size.QuadPart <= kMaxImageBytes) {
+        std::string data(static_cast<size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        if (ReadFile(file, data.data(), DWORD(data.size()), &read, nullptr) && read == data.size())
+            bytes = std::move(data);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+}  // namespace
+
+const BridgeApi::Route BridgeApi::kRoutes[] = {
+    {http::verb::get, "/", &BridgeApi::Page, false},
+    {http::verb::get, "/v1/status", &BridgeApi::Status, false},
+    {http::verb::get, "/v1/documents/next", &BridgeApi::NextDocument, false},
+    {http::verb::get, "/v1/events", &BridgeApi::Events, false},
+    {http::verb::post, "/v1/scan", &BridgeApi::Scan, false},
+    {http::verb::get, "/v1/record", &BridgeApi::Record, false},
+    {http::verb::get, "/v1/images/", &BridgeApi::Image, false},
+    {http::verb::get, "/v1/country-codes/", &BridgeApi::CountryCode, false},
+    {http::verb::post, "/v1/configure", &BridgeApi::Configure, false},
+    {http::verb::post, "/v1/simulator/tray", &BridgeApi::SimulatorTray, true},
+    {http::verb::post, "/v1/simulator/press", &BridgeApi::SimulatorPress, true},
+};
+
+BridgeApi::BridgeApi(asio::io_context& io, UiDispatcher& ui, LibraryHost& library,
+                     const SimulatorControl* simulator)
+    : io_(io), ui_(ui), library_(library), simulator_(simulator), events_(io) {}
+
+void BridgeApi::Handle(const std::shared_ptr<HttpConnection>& connection) {
+    const Request& request = connection->request();
+    std::string_view target = request.target();
+    size_t question = target.find('?');
+    std::string_view path = target.substr(0, question);
+    std::string_view query =
+        question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+    std::string allowed;
+    for (const Route& route : kRoutes) {
+        if (route.simulatorOnly && !simulator_) continue;
+        std::string_view parameter;
+        bool prefix = route.path.size() > 1 && route.path.back() == '/';
+        if (prefix) {
+            if (!path.starts_with(route.path)) continue;
+            parameter = path.substr(route.path.size());
+            if (parameter.empty() || parameter.find('/') != std::string_view::npos) continue;
+        } else if (path != route.path) {
+            continue;
+        }
+        if (request.method() != route.method) {
+            allowed += (allowed.empty() ? "" : ", ") + std::string(http::to_string(route.method));
+            continue;
+        }
+        (this->*route.handle)(Call{connection, parameter, query});
+        return;
+    }
+    if (!allowed.empty()) {
+        Response response = ErrorResponse(http::status::method_not_allowed, "method not allowed");
+        response.set(http::field::allow, allowed);
+        connection->Reply(std::move(response));
+    } else {
+        connection->ReplyError(http::status::not_found, "no such resource");
+    }
+}
+
+void BridgeApi::Publish(nlohmann::json document) {
+    asio::post(io_, [this, document = std::move(document)] { events_.Publish(document); });
+}
+
+void BridgeApi::OnUiThread(const std::shared_ptr<HttpConnection>& connection,
+                           std::function<Response()> work) {
+    // The connection is released on the network thread only.
+    auto task = [this, connection, work = std::move(work)]() mutable {
+        Response response;
+        try {
+            response = work();
+        } catch (const std::exception& error) {
+            response = ErrorResponse(http::status::internal_server_error, error.what());
+        }
+        asio::post(io_, [connection = std::move(connection), response = std::move(response)]() mutable {
+            connection->Reply(std::move(response));
+        });
+    };
+    if (!ui_.Post(std::move(task)))
+        connection->ReplyError(http::status::service_unavailable, "the bridge is stopping");
+}
+
+std::optional<nlohmann::json> BridgeApi::JsonBody(const Call& call) {
+    const Request& request = call.connection->request();
+    std::string_view type = request[http::field::content_type];
+    if (!type.starts_with("application/json")) {
+        call.connection->ReplyError(http::status::unsupported_media_type,
+                                    "the body must be application/json");
+        return std::nullopt;
+    }
+    nlohmann::json body = nlohmann::json::parse(request.body(), nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        call.connection->ReplyError(http::status::bad_request, "the body is not a JSON object");
+        return std::nullopt;
+    }
+    return body;
+}
+
+void BridgeApi::Page(const Call& call) {
+    Response response{http::status::ok, 11};
+    response.set(http::field::content_type, "text/html; charset=utf-8");
+    response.set("Content-Security-Policy",
+                 "default-src 'self'; script-src 'self' 'unsafe-inline'; "
+                 "style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+    response.set(http::field::x_frame_options, "DENY");
+    response.body() = std::string(WebPage());
+    call.connection->Reply(std::move(response));
+}
+
+void BridgeApi::Status(const Call& call) {
+    bool simulator = simulator_ != nullptr;
+    OnUiThread(call.connection, [this, simulator] {
+        nlohmann::json status = library_.Status();
+        status["simulator"] = simulator;
+        return JsonResponse(http::status::ok, status);
+    });
+}
+
+void BridgeApi::NextDocument(const Call& call) {
+    int timeout = kDefaultWaitSeconds;
+    if (auto text = QueryValue(call.query, "timeout")) {
+        auto value = ParseNumber<int>(*text);
+        if (!value || *value < 0 || *value > kMaxWaitSeconds) {
+            call.connection->ReplyError(http::status::bad_request,
+                                        "timeout must be whole seconds from 0 to 300");
+            return;
+        }
+        timeout = *value;
+    }
+    std::optional<uint64_t> after;
+    if (auto text = QueryValue(call.query, "after")) {
+        after = ParseNumber<uint64_t>(*text);
+        if (!after) {
+            call.connection->ReplyError(http::status::bad_request, "after must be a sequence number");
+            return;
+        }
+    }
+    events_.WaitForNext(call.connection, std::chrono::seconds(timeout), after);
+}
+
+void BridgeApi::Events(const Call& call) {
+    std::optional<uint64_t> lastEventId;
+    auto header = call.connection->request().find("Last-Event-ID");
+    if (header != call.connection->request().end())
+        lastEventId = ParseNumber<uint64_t>(header->value());
+    events_.Subscribe(call.connection, lastEventId);
+}
+
+void BridgeApi::Scan(const Call& call) { ShowModal(call, &LibraryHost::ShowScanWindow); }
+
+void BridgeApi::Configure(const Call& call) { ShowModal(call, &LibraryHost::ShowConfiguration); }
+
+void BridgeApi::ShowModal(const Call& call, nlohmann::json (LibraryHost::*show)()) {
+    call.connection->WatchForClose([] {});
+    OnUiThread(call.connection, [this, show] {
+        if (library_.WindowOpen())
+            return ErrorResponse(http::status::conflict, "a window of the library is open");
+        return JsonResponse(http::status::ok, (library_.*show)());
+    });
+}
+
+void BridgeApi::Record(const Call& call) {
+    OnUiThread(call.connection,
+               [this] { return JsonResponse(http::status::ok, library_.CurrentDocument()); });
+}
+
+void BridgeApi::Image(const Call& call) {
+    std::string_view sides = LibraryHost::kImageSides;
+    if (call.parameter.size() != 1 || sides.find(call.parameter[0]) == std::string_view::npos) {
+        call.connection->ReplyError(http::status::not_found, "images are A, B, F and S");
+        return;
+    }
+    char side = call.parameter[0];
+    // Read where the library writes its files, so that none is half written.
+    OnUiThread(call.connection, [this, side] {
+        auto path = library_.ImageFile(side);
+        auto bytes = path ? ReadFileBytes(*path) : std::nullopt;
+        if (!bytes) return ErrorResponse(http::status::not_found, "the document has no such image");
+        Response response{http::status::ok, 11};
+        response.set(http::field::content_type, ImageContentType(IDGetExtImg()));
+        response.body() = std::move(*bytes);
+        return response;
+    });
+}
+
+void BridgeApi::CountryCode(const Call& call) {
+    std::string code(call.parameter);
+    bool letters = code.size() == 3 && std::all_of(code.begin(), code.end(), [](unsigned char c) {
+                       return std::isalpha(c);
+                   });
+    if (!letters) {
+        call.connection->ReplyError(http::status::bad_request, "a country code is three letters");
+        return;
+    }
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    OnUiThread(call.connection, [this, code] {
+        int number = library_.CountryNumber(code);
+        if (number < 0) return ErrorResponse(http::status::not_found, "unknown country code");
+        return JsonResponse(http::status::ok, {{"code", code}, {"number", number}});
+    });
+}
+
+void BridgeApi::SimulatorTray(const Call& call) {
+    auto body = JsonBody(call);
+    if (!body) return;
+    auto sample = body->find("sample");
+    if (sample == body->end() || !sample->is_string() ||
+        !IsSampleName(sample->get_ref<const std::string&>())) {
+        call.connection->ReplyError(http::status::bad_request,
+                                    "sample must be a name of letters, digits, _ and -");
+        return;
+    }
+    std::string name = *sample;
+    if (!simulator_->SampleExists(name)) {
+        call.connection->ReplyError(http::status::not_found, "no such sample: " + name);
+        return;
+    }
+    OnUiThread(call.connection, [this, name] {
+        simulator_->TrayPut(name);
+        return JsonResponse(http::status::ok, {{"tray", simulator_->TraySize()}});
+    });
+}
+
+void BridgeApi::SimulatorPress(const Call& call) {
+    auto body = JsonBody(call);
+    if (!body) return;
+    auto button = body->find("button");
+    if (button == body->end() || !button->is_number_integer() || *button < 1 || *button > 3) {
+        call.connection->ReplyError(http::status::bad_request, "button must be 1, 2 or 3");
+        return;
+    }
+    int pressed = *button;
+    OnUiThread(call.connection, [this, pressed] {
+        simulator_->PressButton(pressed);
+        return JsonResponse(http::status::ok, {{"pressed", pressed}});
+    });
+}

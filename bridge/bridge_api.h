@@ -1,0 +1,68 @@
+// The bridge's HTTP API: each request routed to its handler, calls into the
+// library handed to the user-interface thread and their answers handed back
+// to the network thread.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/event_hub.h"
+#include "bridge/http_connection.h"
+#include "bridge/library_host.h"
+#include "bridge/simulator_control.h"
+#include "bridge/ui_dispatcher.h"
+
+class BridgeApi : public RequestHandler {
+public:
+    // `simulator` is null unless the simulator's requests are accepted.
+    BridgeApi(asio::io_context& io, UiDispatcher& ui, LibraryHost& library,
+              const SimulatorControl* simulator);
+
+    void Handle(const std::shared_ptr<HttpConnection>& connection) override;
+    // From the user-interface thread: an after-scan event's document.
+    void Publish(nlohmann::json document);
+
+private:
+    struct Call {
+        const std::shared_ptr<HttpConnection>& connection;
+        std::string_view parameter;  // the last path segment of a prefix route
+        std::string_view query;
+    };
+    struct Route {
+        http::verb method;
+        std::string_view path;  // ends with '/' when a parameter follows
+        void (BridgeApi::*handle)(const Call& call);
+        bool simulatorOnly;
+    };
+    static const Route kRoutes[];
+
+    void Page(const Call& call);
+    void Status(const Call& call);
+    void NextDocument(const Call& call);
+    void Events(const Call& call);
+    void Scan(const Call& call);
+    void Record(const Call& call);
+    void Image(const Call& call);
+    void CountryCode(const Call& call);
+    void Configure(const Call& call);
+    void SimulatorTray(const Call& call);
+    void SimulatorPress(const Call& call);
+
+    // Shows a modal window of the library, unless one is open (409), and
+    // answers when it is closed.
+    void ShowModal(const Call& call, nlohmann::json (LibraryHost::*show)());
+    // Runs `work` on the user-interface thread and sends its answer.
+    void OnUiThread(const std::shared_ptr<HttpConnection>& connection,
+                    std::function<Response()> work);
+    // The request's JSON object body, or nothing after answering 4xx.
+    std::optional<nlohmann::json> JsonBody(const Call& call);
+
+    asio::io_context& io_;
+    UiDispatcher& ui_;
+    LibraryHost& library_;
+    const SimulatorControl* simulator_;
+    EventHub events_;
+};

@@ -1,0 +1,72 @@
+#include "bridge/mrz_json.h"
+
+#include <windows.h>
+
+#include "quorvin_mrz.h"
+
+namespace {
+
+const char* VerdictName(int verdict) {
+    switch (verdict) {
+    case QUORVIN_MRZ_VALID: return "valid";
+    case QUORVIN_MRZ_INVALID: return "invalid";
+    case QUORVIN_MRZ_UNREADABLE: return "unreadable";
+    default: return "absent";
+    }
+}
+
+const char* CheckStatusName(int status) {
+    return status == QUORVIN_MRZ_HOLDS ? "holds" : status == QUORVIN_MRZ_FAILS ? "fails" : "not checked";
+}
+
+const char* AgreementName(int agreement) {
+    return agreement == QUORVIN_MRZ_AGREES    ? "agrees"
+           : agreement == QUORVIN_MRZ_DIFFERS ? "differs"
+                                              : "not compared";
+}
+
+nlohmann::json Text(const char* text) { return *text ? nlohmann::json(text) : nlohmann::json(); }
+
+nlohmann::json Date(const QuorvinMrzDate& date) {
+    if (!date.Month) return nullptr;
+    char text[16];
+    wsprintfA(text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
+    return text;
+}
+
+long Today() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wYear * 10000L + now.wMonth * 100L + now.wDay;
+}
+
+}  // namespace
+
+nlohmann::json MrzJson(const TIdData* record) {
+    if (!record) return nullptr;
+    QuorvinMrzResult result;
+    QuorvinMrzCheckRecord(record, Today(), &result);
+    char description[256];
+    QuorvinMrzDescribe(&result, description, sizeof description);
+    nlohmann::json json = {{"verdict", VerdictName(result.Verdict)},
+                           {"text", description},
+                           {"format", Text(QuorvinMrzFormatName(result.Format))}};
+    if (result.Verdict == QUORVIN_MRZ_ABSENT) return json;
+    for (int check = 0; check < QUORVIN_MRZ_CHECK_COUNT; ++check)
+        json["checks"][QuorvinMrzCheckName(check)] = CheckStatusName(result.Checks[check].Status);
+    for (int slot = 0; slot < QUORVIN_MRZ_SLOT_COUNT; ++slot)
+        json["agreement"][QuorvinMrzSlotName(slot)] = AgreementName(result.Agreement[slot]);
+    json["expired"] = result.Expired == QUORVIN_MRZ_EXPIRY_UNKNOWN ? nlohmann::json()
+                                                                  : nlohmann::json(result.Expired == QUORVIN_MRZ_EXPIRED);
+    const QuorvinMrzFields& fields = result.Fields;
+    json["fields"] = {{"documentCode", Text(fields.DocumentCode)},
+                      {"issuingState", Text(fields.IssuingState)},
+                      {"documentNumber", Text(fields.DocumentNumber)},
+                      {"nationality", Text(fields.Nationality)},
+                      {"birthDate", Date(fields.Birth)},
+                      {"sex", Text(fields.Sex)},
+                      {"expiryDate", Date(fields.Expiry)},
+                      {"surnames", Text(fields.Surnames)},
+                      {"givenNames", Text(fields.GivenNames)}};
+    return json;
+}

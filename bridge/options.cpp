@@ -1,0 +1,82 @@
+#include "bridge/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+const char kBridgeUsage[] =
+    "usage: quorvin-bridge [--port N] [--allow-origin ORIGIN]... [--simulator]\n"
+    "  --port N               TCP port on 127.0.0.1 (default 8731; 0 lets the system choose)\n"
+    "  --allow-origin ORIGIN  a web origin allowed to call the bridge, e.g. https://recepcion.example\n"
+    "  --simulator            accept /v1/simulator/tray and /v1/simulator/press\n";
+
+namespace {
+
+std::optional<unsigned short> ParsePort(const std::string& text) {
+    unsigned value = 0;
+    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size() || value > 65535)
+        return std::nullopt;
+    return static_cast<unsigned short>(value);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// An origin as browsers send it: http or https, a host name or address, an
+// optional port, nothing else. A wildcard or "null" is no origin.
+std::optional<std::string> ParseOrigin(const std::string& text) {
+    const std::string origin = Lower(text);
+    const size_t schemeEnd = origin.find("://");
+    if (schemeEnd == std::string::npos) return std::nullopt;
+    const std::string scheme = origin.substr(0, schemeEnd);
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    std::string host = origin.substr(schemeEnd + 3);
+    const size_t colon = host.rfind(':');
+    if (colon != std::string::npos && host.find(']', colon) == std::string::npos) {
+        if (!ParsePort(host.substr(colon + 1))) return std::nullopt;
+        host.resize(colon);
+    }
+    if (host.empty()) return std::nullopt;
+    const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
+    const std::string name = bracketed ? host.substr(1, host.size() - 2) : host;
+    const bool plain = std::all_of(name.begin(), name.end(), [bracketed](unsigned char c) {
+        return bracketed ? std::isxdigit(c) || c == ':' : std::isalnum(c) || c == '-' || c == '.';
+    });
+    if (!plain) return std::nullopt;
+    return origin;
+}
+
+}  // namespace
+
+std::optional<BridgeOptions> ParseOptions(int argc, char** argv, std::string& error) {
+    BridgeOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (argument == "--port" && hasValue) {
+            auto port = ParsePort(argv[++i]);
+            if (!port) {
+                error = "not a port: " + std::string(argv[i]);
+                return std::nullopt;
+            }
+            options.port = *port;
+        } else if (argument == "--allow-origin" && hasValue) {
+            auto origin = ParseOrigin(argv[++i]);
+            if (!origin) {
+                error = "not an origin (scheme://host[:port], no wildcard): " + std::string(argv[i]);
+                return std::nullopt;
+            }
+            options.allowedOrigins.push_back(*origin);
+        } else if (argument == "--simulator") {
+            options.simulator = true;
+        } else {
+            error = "unknown option: " + argument;
+            return std::nullopt;
+        }
+    }
+    return options;
+}

@@ -1,0 +1,17 @@
+// The bridge's command line.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+struct BridgeOptions {
+    static constexpr unsigned short kDefaultPort = 8731;
+    unsigned short port = kDefaultPort;         // 0: the system chooses one
+    std::vector<std::string> allowedOrigins;    // lower-case "scheme://host[:port]"
+    bool simulator = false;                     // the /v1/simulator/ requests
+};
+
+// The options, or nothing with `error` set.
+std::optional<BridgeOptions> ParseOptions(int argc, char** argv, std::string& error);
+
+extern const char kBridgeUsage[];

@@ -1,0 +1,144 @@
+"""The bridge's front-desk page in headless Chromium, driven as a clerk would.
+
+    page_test.py BIN_DIR [SCREENSHOT.png]
+
+Chromium is driven over its DevTools pipe: the page is opened, a document
+arrives by a scanner button while it is open, and a click on its Scan
+button opens the scan window that the clerk works. The screenshot is taken
+at the end (build/win32/bridge-page.png unless a path is given).
+"""
+import base64
+import fcntl
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from bridge_harness import Bridge, run_tests
+
+bridge = None
+screenshot = None
+
+
+class DevTools:
+    """Chromium with --remote-debugging-pipe: NUL-ended JSON on fds 3 and 4."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="bridge-page-")
+        to_browser, self.commands = os.pipe()
+        self.replies, from_browser = os.pipe()
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--user-data-dir=" + self.profile, "--window-size=1100,720", "--remote-debugging-pipe"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+
+        def pipes():
+            # Out of the way first: either end may itself be fd 3 or 4.
+            ends = [fcntl.fcntl(fd, fcntl.F_DUPFD, 10) for fd in (to_browser, from_browser)]
+            os.dup2(ends[0], 3)
+            os.dup2(ends[1], 4)
+
+        self.browser = subprocess.Popen(["chromium", *flags, "about:blank"], preexec_fn=pipes,
+                                        close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser)
+        os.close(from_browser)
+        self.buffer = b""
+        self.next_id = 0
+        page = next(t for t in self.call("Target.getTargets")["targetInfos"] if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+
+    def call(self, method, session=None, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        os.write(self.commands, json.dumps(message).encode() + b"\0")
+        while True:
+            while b"\0" not in self.buffer:
+                chunk = os.read(self.replies, 1 << 20)
+                if not chunk:
+                    raise RuntimeError("chromium went away")
+                self.buffer += chunk
+            text, self.buffer = self.buffer.split(b"\0", 1)
+            reply = json.loads(text)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply["result"]
+
+    def page(self, method, **params):
+        return self.call(method, session=self.session, **params)
+
+    def evaluate(self, expression):
+        return self.page("Runtime.evaluate", expression=expression, returnByValue=True)["result"].get("value")
+
+    def wait_for(self, expression, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return True
+            time.sleep(0.2)
+        return False
+
+    def click(self, element_id):
+        box = self.evaluate("(() => { const r = document.getElementById('%s').getBoundingClientRect();"
+                            " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % element_id)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.page("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
+
+    def close(self):
+        self.browser.kill()
+        self.browser.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class FrontDeskPage(unittest.TestCase):
+    def test_the_page_shows_documents_as_they_arrive_and_scans_with_its_button(self):
+        browser = DevTools()
+        try:
+            browser.page("Emulation.setDeviceMetricsOverride", width=1100, height=720, deviceScaleFactor=1,
+                         mobile=False)
+            browser.page("Page.navigate", url=bridge.base + "/")
+            self.assertTrue(browser.wait_for("document.getElementById('conexion').className === 'activa'"))
+            self.assertEqual(browser.evaluate("document.documentElement.lang"), "es")
+            self.assertIn("Sin documento todavía", browser.evaluate("document.getElementById('aviso').textContent"))
+
+            # A passport by scanner button 2 while the page is open.
+            bridge.tray("es_passport")
+            bridge.press(2)
+            self.assertTrue(browser.wait_for("document.getElementById('aviso').textContent"
+                                             " === 'Documento recibido del escáner.'"))
+            self.assertTrue(browser.wait_for("!document.getElementById('cara').hidden"
+                                             " && document.getElementById('cara').naturalWidth > 0"))
+            passport = browser.evaluate("document.getElementById('datos').innerText")
+            status, current = bridge.get_json("/v1/record")
+            self.assertIn(current["record"]["DocNumber"], passport)
+
+            # The Scan button opens the scan window; the clerk scans the card.
+            bridge.tray("es_id_front")
+            browser.click("escanear")
+            self.assertTrue(browser.wait_for("document.getElementById('aviso').textContent"
+                                             " === 'Documento escaneado.'", 60))
+            card = browser.evaluate("document.getElementById('datos').innerText")
+            self.assertIn("JUAN CARLOS", card)
+            self.assertIn("LÓPEZ", card)
+            self.assertTrue(browser.wait_for("document.getElementById('firma').naturalWidth > 0"))
+
+            shot = browser.page("Page.captureScreenshot", format="png")["data"]
+            screenshot.parent.mkdir(parents=True, exist_ok=True)
+            screenshot.write_bytes(base64.b64decode(shot))
+            print("screenshot:", screenshot)
+        finally:
+            browser.close()
+
+
+if __name__ == "__main__":
+    bridge = Bridge(sys.argv[1], "page")
+    screenshot = pathlib.Path(sys.argv.pop(2) if len(sys.argv) > 2 else bridge.source.parent / "bridge-page.png").resolve()
+    run_tests(bridge, sys.modules[__name__])
