@@ -27,7 +27,7 @@ namespace {
 constexpr wchar_t kScanWindow[] = L"Quorvin v1.1";
 constexpr wchar_t kConfigurationDialog[] = L"Configuración Scanner";
 constexpr wchar_t kIdleStatus[] = L"En espera ...";
-constexpr DWORD kSettleMs = 600;  // longer than the pause between scan and recognition
+constexpr DWORD kSettleMs = 120;  // longer than the pause between scan and recognition
 constexpr DWORD kManualAfterMs = 1000;  // a window still idle then was opened by hand
 constexpr DWORD kStepTimeoutMs = 20000;
 
@@ -147,7 +147,7 @@ bool WaitFor(Condition condition, DWORD timeoutMs) {
     while (GetTickCount() - start < timeoutMs) {
         AnswerMessageBoxes();
         if (condition()) return true;
-        Sleep(50);
+        Sleep(20);
     }
     return false;
 }
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
             Sleep(kSettleMs);
             Leave(dialog);
         }
-        Sleep(50);
+        Sleep(20);
     }
     return 0;
 }
