@@ -281,4 +281,9 @@ class Volume(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    run_tests(Bridge(sys.argv[1], "api"), sys.modules[__name__])
+    # api_test.py BIN_DIR [--scan-ms N] [TEST CLASSES...]
+    scan_ms = 150
+    if sys.argv[2:3] == ["--scan-ms"]:
+        scan_ms = int(sys.argv[3])
+        del sys.argv[2:4]
+    run_tests(Bridge(sys.argv[1], "api", scan_ms), sys.modules[__name__])

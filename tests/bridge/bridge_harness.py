@@ -23,13 +23,14 @@ HERE = pathlib.Path(__file__).resolve().parent
 WINE_RUN = HERE.parent.parent / "cmake" / "wine-run.sh"
 WINE_ENV = HERE.parent.parent / "cmake" / "wine-env.sh"
 PROGRAMS = ["quorvin-bridge.exe", "bridge_clerk.exe", "catalogue.txt"]
-SIMULATOR_INI = "[Device]\r\nScanDuration=150\r\n"
+SIMULATOR_INI = "[Device]\r\nScanDuration=%d\r\n"
 FRONT_DESK_INI = "[Process]\r\nGetFace=1\r\nGetSignature=1\r\nAutoDetectState=1\r\n"
 ALLOWED_ORIGIN = "http://recepcion.example"
 
 
 class Bridge:
-    def __init__(self, bin_dir, name):
+    def __init__(self, bin_dir, name, scan_ms=150):
+        self.scan_ms = scan_ms
         self.source = pathlib.Path(bin_dir).resolve()
         self.work = self.source.parent / ("bridge-%s-%d" % (name, os.getpid()))
         # Outside a test slot, the build's prefix rather than one beside the copy.
@@ -87,7 +88,7 @@ class Bridge:
             if item.suffix.lower() == ".dll" or item.name in PROGRAMS:
                 shutil.copy2(item, bin_dir / item.name)
         shutil.copytree(self.source / "samples", bin_dir / "samples")
-        (bin_dir / "QuorvinSim.ini").write_text(SIMULATOR_INI)
+        (bin_dir / "QuorvinSim.ini").write_text(SIMULATOR_INI % self.scan_ms)
 
     def _reset_settings(self, write=True):
         product = self.prefix / "drive_c" / "ProgramData" / "Arvensa"
