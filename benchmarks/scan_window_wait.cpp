@@ -22,7 +22,9 @@
 namespace {
 
 constexpr int kScanMs = 3000;
-constexpr int kRuns = 3;
+// Wine counts CPU time in 10 ms steps, a few percent of one scan's: the
+// CPU figures are means over the runs, which resolve finer than one run.
+constexpr int kRuns = 6;
 // The measuring thread looks at the scanner's flag this often; its own
 // cost stays far below the figures.
 constexpr DWORD kLookMs = 10;
@@ -90,8 +92,15 @@ struct Figures {
     double wall, cpu, uiThread, progress;
 };
 
-// The medians of the runs; false when a scan failed.
-bool Medians(const std::vector<Run>& runs, Figures& figures) {
+double Mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values) sum += value;
+    return values.empty() ? 0 : sum / values.size();
+}
+
+// The median wall time and the mean CPU times of the runs; false when a
+// scan failed.
+bool Summarise(const std::vector<Run>& runs, Figures& figures) {
     std::vector<double> wall, cpu, uiThread, progress;
     for (const Run& run : runs) {
         if (!run.scanned) return false;
@@ -100,14 +109,14 @@ bool Medians(const std::vector<Run>& runs, Figures& figures) {
         uiThread.push_back(run.uiThreadCpuMs);
         progress.push_back(run.progressCalls);
     }
-    figures = {Median(wall), Median(cpu), Median(uiThread), Median(progress)};
+    figures = {Median(wall), Mean(cpu), Mean(uiThread), Median(progress)};
     return true;
 }
 
 void ReportFigures(const char* benchmark, const Figures& figures) {
-    Report(benchmark, "wall time, median of 3", figures.wall, "ms");
-    Report(benchmark, "process CPU", figures.cpu, "ms");
-    Report(benchmark, "user-interface thread CPU", figures.uiThread, "ms");
+    Report(benchmark, "wall time, median of 6", figures.wall, "ms");
+    Report(benchmark, "process CPU, mean", figures.cpu, "ms");
+    Report(benchmark, "user-interface thread CPU, mean", figures.uiThread, "ms");
     Report(benchmark, "process CPU share of the wait", 100 * figures.cpu / figures.wall, "%");
     Report(benchmark, "GetProgress calls", figures.progress, "calls");
 }
@@ -142,7 +151,7 @@ int main() {
         std::fprintf(stderr, "scan_window_wait: the scan window did not scan\n");
         return 1;
     }
-    if (!Medians(bareRuns, bare) || !Medians(runs, windowLoop)) {
+    if (!Summarise(bareRuns, bare) || !Summarise(runs, windowLoop)) {
         std::fprintf(stderr, "scan_window_wait: a scan failed\n");
         return 1;
     }
