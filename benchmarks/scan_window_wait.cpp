@@ -37,27 +37,32 @@ struct Run {
 // The user-interface thread, which runs the window and its waiting loop.
 HANDLE gUiThread = nullptr;
 
-double UiThreadCpuMs() {
+double ThreadCpuMs(HANDLE thread) {
     FILETIME created, exited, kernel, user;
-    GetThreadTimes(gUiThread, &created, &exited, &kernel, &user);
+    GetThreadTimes(thread, &created, &exited, &kernel, &user);
     auto ticks = [](const FILETIME& time) {
         return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     };
     return (ticks(kernel) + ticks(user)) / 10000.0;
 }
 
-// One scan from the click on Scan until the scan thread has finished.
+double UiThreadCpuMs() { return ThreadCpuMs(gUiThread); }
+
+// One scan from the click on Scan until the scan thread has finished. The
+// click and the watching are this driver thread's, which the bare loop has
+// not: its CPU is left out of the process's.
 Run MeasureOneScan(ScanWindow& window) {
     TScanner& scanner = *Engine->Scanner;
     SimTrayPut("es_id_front");
     SimClearLog();
     Run run;
     const double wall0 = NowMs(), cpu0 = ProcessCpuMs(), ui0 = UiThreadCpuMs();
+    const double driver0 = ThreadCpuMs(GetCurrentThread());
     if (!window.Click(L"Scan")) return run;
     while (!scanner.Busy && NowMs() - wall0 < kScanMs) Sleep(kLookMs);
     while (scanner.Busy) Sleep(kLookMs);
     run.wallMs = NowMs() - wall0;
-    run.cpuMs = ProcessCpuMs() - cpu0;
+    run.cpuMs = ProcessCpuMs() - cpu0 - (ThreadCpuMs(GetCurrentThread()) - driver0);
     run.uiThreadCpuMs = UiThreadCpuMs() - ui0;
     run.progressCalls = SimCallCount("GetProgress");
     run.scanned = window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) &&
@@ -115,7 +120,7 @@ bool Summarise(const std::vector<Run>& runs, Figures& figures) {
 
 void ReportFigures(const char* benchmark, const Figures& figures) {
     Report(benchmark, "wall time, median of 6", figures.wall, "ms");
-    Report(benchmark, "process CPU, mean", figures.cpu, "ms");
+    Report(benchmark, "process CPU less the driver, mean", figures.cpu, "ms");
     Report(benchmark, "user-interface thread CPU, mean", figures.uiThread, "ms");
     Report(benchmark, "process CPU share of the wait", 100 * figures.cpu / figures.wall, "%");
     Report(benchmark, "GetProgress calls", figures.progress, "calls");
@@ -133,6 +138,8 @@ int main() {
     Engine->LoadRegions();
     if (!Engine->StartLibraries()) return 1;
 
+    // Each loop scans once unmeasured first: first-use costs are not the loop's.
+    MeasureBareLoop();
     std::vector<Run> bareRuns;
     for (int i = 0; i < kRuns; ++i) bareRuns.push_back(MeasureBareLoop());
     std::vector<Run> runs;
@@ -140,6 +147,7 @@ int main() {
         if (!ui::Click(window.Control(L"DNI")) ||
             !ui::WaitUntil([&] { return window.Enabled(L"Scan"); }))
             return;
+        MeasureOneScan(window);
         for (int i = 0; i < kRuns; ++i) runs.push_back(MeasureOneScan(window));
     });
     delete Engine;
