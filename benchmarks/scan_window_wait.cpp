@@ -1,4 +1,4 @@
-// CPU time of the whole process while the scan window's own Scan action
+// CPU time of the process, less the driver thread that clicks and watches,
 // waits for a 3-second simulated scan: the window shown by the engine, the
 // scan started with a click on Scan, as a clerk starts it. Beside it, from
 // the same run, the bare loop the window's has the shape of (progress,
