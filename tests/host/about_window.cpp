@@ -226,7 +226,8 @@ TEST_F(AboutWindow, ShowsTheVersionTextsInItsShapeUntilSalirClosesIt) {
 
         ASSERT_TRUE(ui::Click(closeButton));
         EXPECT_TRUE(ui::WaitUntilClosed(about));
-        EXPECT_FALSE(OwnStyleVisible(closeButton));
+        // Hidden again once the showing has returned, a moment after the window.
+        EXPECT_TRUE(ui::WaitUntil([&] { return !OwnStyleVisible(closeButton); }));
         // Back in the dialog, which the about window had disabled.
         EXPECT_TRUE(ui::WaitUntil([&] { return ui::IsEnabled(ui::WaitForWindow(kDialogCaption)); }));
     });
