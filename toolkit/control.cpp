@@ -202,6 +202,16 @@ void TControl::PaintParentBackground(HDC dc) {
 
 HFONT TControl::DefaultFont() const { return Form().Font(); }
 
+HWND TControl::CreateChildWindow(const wchar_t* className, const wchar_t* text, DWORD style,
+                                 DWORD exStyle, const TBounds& bounds, int id) const {
+    HWND child = CreateWindowExW(exStyle, className, text, WS_CHILD | style, bounds.Left,
+                                 bounds.Top, bounds.Width, bounds.Height, handle_,
+                                 reinterpret_cast<HMENU>(UINT_PTR(id)), ModuleInstance(), nullptr);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+    DrawAsTheCommonControlsDo(child);
+    return child;
+}
+
 namespace {
 RECT BoundsInParent(HWND window) {
     RECT bounds;

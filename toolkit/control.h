@@ -99,6 +99,10 @@ protected:
     void PaintParentBackground(HDC dc);
     // The font the form gives its controls.
     HFONT DefaultFont() const;
+    // A plain Win32 child window of this control, in the form's font and
+    // drawn as the loaded common controls draw it.
+    HWND CreateChildWindow(const wchar_t* className, const wchar_t* text, DWORD style,
+                           DWORD exStyle, const TBounds& bounds, int id) const;
 
 private:
     friend class TForm;  // Abandon() detaches every control of the form

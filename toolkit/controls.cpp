@@ -7,7 +7,6 @@
 
 #include "toolkit/form.h"
 #include "toolkit/image_list.h"
-#include "toolkit/module.h"
 
 namespace tk {
 
@@ -296,14 +295,10 @@ TRadioGroup::TRadioGroup(TControl& parent, const TBounds& bounds, const std::wst
     int top = textHeight + 1 + (room % count) / 2;
     int row = 0;
     for (const std::wstring& item : items) {
-        DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (row == 0 ? WS_GROUP | WS_TABSTOP : 0);
-        HWND button = CreateWindowExW(0, L"BUTTON", item.c_str(), style, 8, top + row * rowHeight,
-                                      bounds.Width - 18, rowHeight, Handle(),
-                                      reinterpret_cast<HMENU>(UINT_PTR(100 + row)), ModuleInstance(),
-                                      nullptr);
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
-        DrawAsTheCommonControlsDo(button);
-        buttons_.push_back(button);
+        DWORD style = WS_VISIBLE | BS_AUTORADIOBUTTON | (row == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        buttons_.push_back(CreateChildWindow(L"BUTTON", item.c_str(), style, 0,
+                                             {8, top + row * rowHeight, bounds.Width - 18, rowHeight},
+                                             100 + row));
         ++row;
     }
 }

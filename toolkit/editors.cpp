@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "toolkit/form.h"
-#include "toolkit/module.h"
 
 namespace tk {
 
@@ -33,16 +32,11 @@ int CALLBACK StartInFolder(HWND dialog, UINT message, LPARAM, LPARAM folder) {
 TSpinEdit::TSpinEdit(TControl& parent, const TBounds& bounds, int min, int max, int step)
     : TPanel(parent, Sized(bounds, 60, 21)), min_(min), max_(max), step_(step), value_(min) {
     int width = Width(), height = Height();
-    edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL,
-                            0, 0, width - kArrowsWidth, height, Handle(),
-                            reinterpret_cast<HMENU>(100), ModuleInstance(), nullptr);
-    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
-    DrawAsTheCommonControlsDo(edit_);
-    arrows_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS,
-                              width - kArrowsWidth, 0, kArrowsWidth, height, Handle(),
-                              reinterpret_cast<HMENU>(101), ModuleInstance(), nullptr);
-    DrawAsTheCommonControlsDo(arrows_);
+    edit_ = CreateChildWindow(L"EDIT", L"",
+                              WS_VISIBLE | WS_TABSTOP | ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL,
+                              WS_EX_CLIENTEDGE, {0, 0, width - kArrowsWidth, height}, 100);
+    arrows_ = CreateChildWindow(UPDOWN_CLASSW, L"", WS_VISIBLE | UDS_ARROWKEYS, 0,
+                                {width - kArrowsWidth, 0, kArrowsWidth, height}, 101);
     // The arrows only report presses (the buddy gives them the arrow keys);
     // the value is kept here.
     SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);

@@ -5,19 +5,14 @@
 #include <algorithm>
 
 #include "toolkit/image_list.h"
-#include "toolkit/module.h"
 
 namespace tk {
 
 TPageControl::TPageControl(TControl& parent, const TBounds& bounds, const TImageList* images)
     : TPanel(parent, bounds) {
-    tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_BUTTONS |
-                                TCS_FLATBUTTONS,
-                            0, 0, Width(), Height(), Handle(), reinterpret_cast<HMENU>(100),
-                            ModuleInstance(), nullptr);
-    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
-    DrawAsTheCommonControlsDo(tabs_);
+    tabs_ = CreateChildWindow(WC_TABCONTROLW, L"",
+                              WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | TCS_BUTTONS | TCS_FLATBUTTONS,
+                              0, {0, 0, Width(), Height()}, 100);
     SendMessageW(tabs_, TCM_SETEXTENDEDSTYLE, 0, TCS_EX_FLATSEPARATORS);
     if (images) SendMessageW(tabs_, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images->Handle()));
 }

@@ -72,8 +72,8 @@ struct Specimen {
     const char* optionalData1;
 };
 
-// ICAO Doc 9303's specimens (Part 4 TD3, Part 5 TD1 and its long number,
-// Part 6 TD2) and the simulator's samples that read right.
+// ICAO Doc 9303's specimens (the TD3 passport, the TD1 card and its long
+// number, the TD2 card) and the simulator's samples that read right.
 std::vector<Specimen> ValidZones() {
     return {
         /* 0 */ {"ICAO TD1",
