@@ -2,7 +2,11 @@
 
 #include <commctrl.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "toolkit/accessible.h"
+#include "toolkit/critical_section.h"
 #include "toolkit/form.h"
 #include "toolkit/module.h"
 
@@ -10,8 +14,41 @@ namespace tk {
 
 namespace {
 
-const wchar_t kControlProperty[] = L"tk.control";
 const wchar_t kOwnClass[] = L"TkWindow";
+
+// The control of each window the toolkit made, looked up on every message.
+// Kept in the process rather than in a window property, which under some
+// systems costs a call to the window server on every look-up.
+class ControlRegistry {
+public:
+    void Add(HWND window, TControl* control) {
+        std::lock_guard<CriticalSection> hold(lock_);
+        controls_[window] = control;
+    }
+    void Remove(HWND window) {
+        std::lock_guard<CriticalSection> hold(lock_);
+        controls_.erase(window);
+    }
+    TControl* Find(HWND window) {
+        std::lock_guard<CriticalSection> hold(lock_);
+        auto found = controls_.find(window);
+        return found == controls_.end() ? nullptr : found->second;
+    }
+
+private:
+    CriticalSection lock_;
+    std::unordered_map<HWND, TControl*> controls_;
+};
+
+bool HasFrame(DWORD style, DWORD exStyle) {
+    return (style & (WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL)) ||
+           (exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
+}
+
+ControlRegistry& Controls() {
+    static ControlRegistry registry;
+    return registry;
+}
 
 // Sibling ids only need to differ from each other and from IDOK and
 // IDCANCEL, which dialog navigation sends with no control.
@@ -43,7 +80,7 @@ TControl::~TControl() {
 }
 
 TControl* TControl::FromHandle(HWND window) {
-    return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
+    return window ? Controls().Find(window) : nullptr;
 }
 
 TForm& TControl::Form() const {
@@ -68,8 +105,9 @@ void TControl::Create(TControl* parent, const wchar_t* className, const std::wst
     handle_ = CreateWindowExW(exStyle, className, text.c_str(), style, placed.Left, placed.Top,
                               placed.Width, placed.Height, parent ? parent->handle_ : nullptr, id,
                               ModuleInstance(), nullptr);
-    DrawAsTheCommonControlsDo(handle_);
-    SetPropW(handle_, kControlProperty, this);
+    // A child the toolkit paints itself, with no frame, has nothing to theme.
+    if (!parent || !painted_ || HasFrame(style, exStyle)) DrawAsTheCommonControlsDo(handle_);
+    Controls().Add(handle_, this);
     previous_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
@@ -77,7 +115,7 @@ void TControl::Create(TControl* parent, const wchar_t* className, const std::wst
 }
 
 void TControl::Detach() {
-    RemovePropW(handle_, kControlProperty);
+    Controls().Remove(handle_);
     SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     handle_ = nullptr;
 }
