@@ -114,10 +114,14 @@ void TControl::Create(TControl* parent, const wchar_t* className, const std::wst
     if (parent) parent->ChildAdded(*this);
 }
 
-void TControl::Detach() {
+void TControl::Forget() {
     Controls().Remove(handle_);
-    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     handle_ = nullptr;
+}
+
+void TControl::Detach() {
+    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    Forget();
 }
 
 LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -125,7 +129,7 @@ LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam,
     if (!control) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         WNDPROC previous = control->previous_;
-        control->Detach();
+        control->Forget();  // the window goes: no need to give it its procedure back
         return CallWindowProcW(previous, window, message, wParam, lParam);
     }
     // An exception must not unwind through the system's frames.
@@ -284,6 +288,11 @@ int TControl::Height() const {
 }
 
 void TControl::SetBounds(const TBounds& bounds) {
+    // Moving a window to where it is costs the window system as much as a move.
+    const RECT now = BoundsInParent(handle_);
+    if (now.left == bounds.Left && now.top == bounds.Top && now.right - now.left == bounds.Width &&
+        now.bottom - now.top == bounds.Height)
+        return;
     SetWindowPos(handle_, nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -304,7 +313,11 @@ bool TControl::Focused() const {
 
 void TControl::SetFocus() { ::SetFocus(handle_); }
 
-void TControl::Repaint() { RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }
+// A window not shown yet is painted whole when it is shown.
+void TControl::Repaint() {
+    if (!(GetWindowLongW(Form().Handle(), GWL_STYLE) & WS_VISIBLE)) return;
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 void TControl::SetHint(const std::wstring& hint) { Form().AddHint(handle_, hint); }
 

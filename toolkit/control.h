@@ -129,7 +129,10 @@ private:
     friend class TForm;  // Abandon() detaches every control of the form
     static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Back to its class's window procedure, no longer known as a control.
     void Detach();
+    // No longer known as a control: its window is being destroyed.
+    void Forget();
 
     HWND handle_ = nullptr;
     bool painted_ = false;

@@ -148,6 +148,7 @@ LRESULT TLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        focused_ = message == WM_SETFOCUS;
         InvalidateRect(Handle(), nullptr, TRUE);
         break;
     }
@@ -178,7 +179,7 @@ void TLabel::Paint(HDC dc) {
     }
     draw(0, 0, IsWindowEnabled(Handle()) ? color_ : clBtnShadow);
     SelectObject(dc, previous);
-    if (GetFocus() == Handle()) DrawFocusRect(dc, &area);
+    if (focused_) DrawFocusRect(dc, &area);
 }
 
 // TImage

@@ -62,6 +62,7 @@ private:
     TAlignment alignment_ = TAlignment::Left;
     TLabelStyle style_ = TLabelStyle::Plain;
     bool pressed_ = false;
+    bool focused_ = false;
 };
 
 // A picture drawn at its own size, stretched to the control, or centred.

@@ -153,6 +153,9 @@ TForm::~TForm() = default;
 
 void TForm::Free() {
     if (OnDestroy) OnDestroy();
+    // One call takes the whole tree; each control destroying its own window
+    // would cost the window system that work once per control.
+    if (Handle()) DestroyWindow(Handle());
     delete this;
 }
 
