@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint64_t kFileTimePerMinute = 60ull * 10'000'000;
+constexpr uint64_t kFileTimePerSecond = 10'000'000;
 constexpr wchar_t kSides[] = L"ABFS";
 
 uint64_t FileTimeValue(const FILETIME& time) {
@@ -18,7 +18,7 @@ std::wstring FileName(const std::wstring& path) { return path.substr(path.rfind(
 
 }  // namespace
 
-ImageStore::ImageStore(unsigned keepMinutes) : keep_(keepMinutes * kFileTimePerMinute) {}
+ImageStore::ImageStore(unsigned keepSeconds) : keep_(keepSeconds * kFileTimePerSecond) {}
 
 std::string ImageStore::BaseName(uint64_t sequence) { return "bridge-" + std::to_string(sequence); }
 

@@ -12,7 +12,7 @@
 
 class ImageStore {
 public:
-    explicit ImageStore(unsigned keepMinutes);
+    explicit ImageStore(unsigned keepSeconds);
 
     static std::string BaseName(uint64_t sequence);  // "bridge-7"
 

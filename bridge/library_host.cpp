@@ -65,9 +65,9 @@ constexpr int kCancelCodes[] = {-3, -7};
 
 }  // namespace
 
-LibraryHost::LibraryHost(DocumentHandler onDocument, unsigned keepImageMinutes)
+LibraryHost::LibraryHost(DocumentHandler onDocument, unsigned keepImageSeconds)
     : onDocument_(std::move(onDocument)),
-      images_(keepImageMinutes),
+      images_(keepImageSeconds),
       messageBoxes_(GetModuleHandleW(L"QuorvinDLL.dll")),
       currentReason_({{"code", nullptr}, {"message", "no document yet"}}) {}
 

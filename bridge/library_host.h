@@ -26,7 +26,7 @@ public:
     // Called with each after-scan event's document.
     using DocumentHandler = std::function<void(const nlohmann::json& document)>;
 
-    LibraryHost(DocumentHandler onDocument, unsigned keepImageMinutes);
+    LibraryHost(DocumentHandler onDocument, unsigned keepImageSeconds);
     ~LibraryHost();
     LibraryHost(const LibraryHost&) = delete;
     LibraryHost& operator=(const LibraryHost&) = delete;

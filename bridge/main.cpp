@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     UiDispatcher ui;
     BridgeApi* api = nullptr;
     LibraryHost library([&api](const nlohmann::json& document) { api->Publish(document); },
-                        options->keepImageMinutes);
+                        options->keepImageSeconds);
     BridgeApi bridgeApi(server.Io(), ui, library, options->simulator ? &simulator : nullptr);
     api = &bridgeApi;
     library.Start();

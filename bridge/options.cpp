@@ -9,7 +9,8 @@ const char kBridgeUsage[] =
     "                      [--event-stream-seconds N] [--simulator] | --print-token\n"
     "  --port N                  TCP port on 127.0.0.1 (default 8731; 0 lets the system choose)\n"
     "  --allow-origin ORIGIN     a web origin allowed to call the bridge, e.g. https://recepcion.example\n"
-    "  --keep-images MINUTES     delete a document's image files this long after it (default 60)\n"
+    "  --keep-images MINUTES     delete a document's image files this long after it (default 60;\n"
+    "                            a fraction such as 0.5 is taken to the second)\n"
     "  --event-stream-seconds N  end each event stream after N seconds (default 300, at least 5)\n"
     "  --simulator               accept /v1/simulator/tray and /v1/simulator/press\n"
     "  --print-token             print this user's token for clients' Authorization header\n";
@@ -23,6 +24,28 @@ std::optional<unsigned> ParseCount(const std::string& text, unsigned least, unsi
         value < least || value > most)
         return std::nullopt;
     return value;
+}
+
+// Minutes with an optional decimal fraction ("90", "0.5"), as whole
+// seconds, rounded.
+std::optional<unsigned> ParseMinutesAsSeconds(const std::string& text, unsigned mostMinutes) {
+    const size_t point = text.find('.');
+    auto minutes = ParseCount(text.substr(0, point), 0, mostMinutes);
+    if (!minutes) return std::nullopt;
+    unsigned seconds = *minutes * 60;
+    if (point == std::string::npos) return seconds;
+    const std::string fraction = text.substr(point + 1);
+    if (fraction.empty() || fraction.size() > 3 ||
+        !std::all_of(fraction.begin(), fraction.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    unsigned scale = 1, value = 0;
+    for (char digit : fraction) {
+        value = value * 10 + unsigned(digit - '0');
+        scale *= 10;
+    }
+    seconds += (value * 60 + scale / 2) / scale;
+    if (seconds > mostMinutes * 60) return std::nullopt;
+    return seconds;
 }
 
 std::optional<unsigned short> ParsePort(const std::string& text) {
@@ -83,12 +106,13 @@ std::optional<BridgeOptions> ParseOptions(int argc, char** argv, std::string& er
             }
             options.allowedOrigins.push_back(*origin);
         } else if (argument == "--keep-images" && hasValue) {
-            auto minutes = ParseCount(argv[++i], 0, 7 * 24 * 60);
-            if (!minutes) {
-                error = "--keep-images takes whole minutes, 0 to 10080: " + std::string(argv[i]);
+            auto seconds = ParseMinutesAsSeconds(argv[++i], 7 * 24 * 60);
+            if (!seconds) {
+                error = "--keep-images takes minutes, 0 to 10080 (0.5 is half a minute): " +
+                        std::string(argv[i]);
                 return std::nullopt;
             }
-            options.keepImageMinutes = *minutes;
+            options.keepImageSeconds = *seconds;
         } else if (argument == "--event-stream-seconds" && hasValue) {
             auto seconds = ParseCount(argv[++i], 5, 24 * 60 * 60);
             if (!seconds) {

@@ -9,7 +9,7 @@ struct BridgeOptions {
     unsigned short port = kDefaultPort;         // 0: the system chooses one
     std::vector<std::string> allowedOrigins;    // lower-case "scheme://host[:port]"
     bool simulator = false;                     // the /v1/simulator/ requests
-    unsigned keepImageMinutes = 60;             // after a document's event
+    unsigned keepImageSeconds = 60 * 60;        // after a document's event
     unsigned eventStreamSeconds = 300;          // then the client reconnects
     bool printToken = false;                    // print the token and end
 };

@@ -312,9 +312,11 @@ class Security(unittest.TestCase):
         with self.assertRaises(OSError):
             socket.create_connection((address, bridge.port), timeout=3).close()
 
-    def test_options_refuse_a_wildcard_origin(self):
+    def test_options_refuse_a_wildcard_origin_and_malformed_values(self):
         for row, options in enumerate([("--allow-origin", "*"), ("--allow-origin", "null"),
-                                       ("--allow-origin", "http://a.example/path"), ("--port", "70000")]):
+                                       ("--allow-origin", "http://a.example/path"), ("--port", "70000"),
+                                       ("--keep-images", "-1"), ("--keep-images", "0.5.1"), ("--keep-images", "1e3"),
+                                       ("--keep-images", ".5"), ("--keep-images", "0,5"), ("--keep-images", "10080.5")]):
             code, output = bridge.run_once(*options)
             self.assertEqual(code, 2, "row %d: %s" % (row, output))
             self.assertIn("usage:", output)
@@ -621,7 +623,7 @@ def plant_leftovers(bridge):
 
 
 class Expiry(unittest.TestCase):
-    """With --keep-images 1 --event-stream-seconds 5."""
+    """With --keep-images 0.5 --event-stream-seconds 5."""
 
     def test_images_are_deleted_when_their_time_is_up_and_old_leftovers_at_start(self):
         folder = bridge.image_folder()
@@ -635,9 +637,9 @@ class Expiry(unittest.TestCase):
         self.assertEqual(len(files), 3)
         self.assertTrue(all(f.exists() for f in files))
         start = time.monotonic()
-        self.assertTrue(bridge.wait_until(lambda: not any(f.exists() for f in files), 100))
+        self.assertTrue(bridge.wait_until(lambda: not any(f.exists() for f in files), 70))
         print("\nimages deleted %.0f s after the event" % (time.monotonic() - start))
-        self.assertGreater(time.monotonic() - start, 50)
+        self.assertGreater(time.monotonic() - start, 25)
         self.assertEqual(bridge.request("GET", "/v1/images/F")[0], 404)
         self.assertTrue(bridge.wait_until(lambda: not (folder / "bridge-900S.JPG").exists(), 30))
         self.assertTrue((folder / "guest.JPG").exists())
@@ -709,5 +711,5 @@ if __name__ == "__main__":
     if sys.argv[2:3] == ["--short-lifetimes"]:
         del sys.argv[2:3]
         run_tests(Bridge(sys.argv[1], "expiry", scan_ms), sys.modules[__name__],
-                  "--keep-images", "1", "--event-stream-seconds", "5", prepare=plant_leftovers)
+                  "--keep-images", "0.5", "--event-stream-seconds", "5", prepare=plant_leftovers)
     run_tests(Bridge(sys.argv[1], "api", scan_ms), sys.modules[__name__])
