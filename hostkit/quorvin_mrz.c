@@ -268,12 +268,18 @@ static void ReadBirthDate(Reading* reading, int line, int at) {
     Expect(reading, QUORVIN_MRZ_FIELD_BIRTH_DATE, line, at, 6);
 }
 
+/* The sex at `at`, as written: no check digit covers it. */
+static void ReadSex(Reading* reading, int line, int at) {
+    reading->result->Fields.Sex[0] = reading->result->Lines[line - 1][at];
+    Expect(reading, QUORVIN_MRZ_FIELD_SEX, line, at, 1);
+}
+
 /* Birth date, sex and expiry date with their check digits, from `at`. */
 static void ReadDates(Reading* reading, int line, int at) {
     const char* expiry = reading->result->Lines[line - 1] + at + 8;
     QuorvinMrzFields* fields = &reading->result->Fields;
     ReadBirthDate(reading, line, at);
-    fields->Sex[0] = reading->result->Lines[line - 1][at + 7];
+    ReadSex(reading, line, at + 7);
     CopyField(fields->ExpiryDate, sizeof fields->ExpiryDate, expiry, 6);
     SetCheck(reading, QUORVIN_MRZ_EXPIRY_DATE, line, at + 15, CheckDigitOfText(expiry, 6));
     ReadDate(expiry, 0, reading->today, &fields->Expiry);
@@ -369,7 +375,7 @@ static void ReadFrenchCard(Reading* reading) {
     SetCheck(reading, QUORVIN_MRZ_DOCUMENT_NUMBER, 2, 13, CheckDigitOfText(line2, 12));
     CopyField(fields->DocumentNumber, sizeof fields->DocumentNumber, line2, 12);
     ReadBirthDate(reading, 2, 27);
-    fields->Sex[0] = line2[34];
+    ReadSex(reading, 2, 34);
     CopyField(fields->Nationality, sizeof fields->Nationality, "FRA", 3);
     CopyField(fields->OptionalData1, sizeof fields->OptionalData1, line1 + 30, 6);
     composite[0].text = line1, composite[0].count = 36;
@@ -393,10 +399,24 @@ static char LikelyCharacter(char found) {
 
 static int IsLetterField(int field) { return field < QUORVIN_MRZ_FIELD_BIRTH_DATE; }
 
+static int IsSex(char c) { return c == 'F' || c == 'M' || c == 'X' || c == '<'; }
+
+static int IsOfWrongClass(int field, char c) {
+    if (field == QUORVIN_MRZ_FIELD_SEX) return !IsSex(c);
+    return IsLetterField(field) ? IsDigit(c) : IsUpper(c);
+}
+
+/* The problem of a slip: the class its field wants. */
+static int ProblemOf(int field, char found) {
+    if (IsDigit(found)) return QUORVIN_MRZ_LETTER_EXPECTED;
+    return field == QUORVIN_MRZ_FIELD_SEX ? QUORVIN_MRZ_SEX_EXPECTED : QUORVIN_MRZ_DIGIT_EXPECTED;
+}
+
 static void AddSlip(QuorvinMrzResult* result, int field, int line, int column) {
     char found = result->Lines[line - 1][column - 1];
+    int problem = ProblemOf(field, found);
     if (!result->SlipCount) {
-        result->Problem = IsDigit(found) ? QUORVIN_MRZ_LETTER_EXPECTED : QUORVIN_MRZ_DIGIT_EXPECTED;
+        result->Problem = problem;
         result->ProblemLine = line;
         result->ProblemColumn = column;
     }
@@ -406,13 +426,13 @@ static void AddSlip(QuorvinMrzResult* result, int field, int line, int column) {
         slip->Line = (char)line;
         slip->Column = (char)column;
         slip->Found = found;
-        slip->Likely = LikelyCharacter(found);
+        slip->Likely = problem == QUORVIN_MRZ_SEX_EXPECTED ? 0 : LikelyCharacter(found);
     }
     ++result->SlipCount;
 }
 
-/* Digits where letters must be, letters where digits must be, by line and
- * column. */
+/* Digits where letters must be, letters where digits must be, a letter
+ * that is no sex, by line and column. */
 static void FindSlips(const Reading* reading) {
     QuorvinMrzResult* result = reading->result;
     int line, column;
@@ -420,7 +440,7 @@ static void FindSlips(const Reading* reading) {
         for (column = 0; column < result->LineLength[line]; ++column) {
             int field = reading->classes[line][column] - 1;
             char c = result->Lines[line][column];
-            if (field >= 0 && (IsLetterField(field) ? IsDigit(c) : IsUpper(c)))
+            if (field >= 0 && IsOfWrongClass(field, c))
                 AddSlip(result, field, line + 1, column + 1);
         }
     }
@@ -687,15 +707,18 @@ static int DateAgreement(const char* slot, const char* zoneDate) {
     return written[0] && TextsEqual(written, zoneDate) ? QUORVIN_MRZ_AGREES : QUORVIN_MRZ_DIFFERS;
 }
 
+/* X and "<" alike: both say the sex is not specified. */
+static char SexAsFiller(char sex) { return sex == 'X' ? '<' : sex; }
+
 static int SexAgreement(const char* slot, char zoneSex) {
     int length = BoundedLength(slot, MAX_SLOT), start = 0;
     char sex;
     while (length > 0 && slot[length - 1] == ' ') --length;
     while (start < length && slot[start] == ' ') ++start;
     if (start == length) return QUORVIN_MRZ_NOT_COMPARED;
-    sex = Upper(slot[start]);
-    if (sex == 'X') sex = '<';
-    return length - start == 1 && sex == zoneSex ? QUORVIN_MRZ_AGREES : QUORVIN_MRZ_DIFFERS;
+    sex = SexAsFiller(Upper(slot[start]));
+    return length - start == 1 && sex == SexAsFiller(zoneSex) ? QUORVIN_MRZ_AGREES
+                                                              : QUORVIN_MRZ_DIFFERS;
 }
 
 /* A name of the zone as written, a single filler between FRA-ID's given
@@ -763,7 +786,7 @@ const char* QUORVIN_CDECL QuorvinMrzFieldName(int field) {
     static const char* const names[QUORVIN_MRZ_FIELD_COUNT] = {
         "issuing state", "nationality", "surnames", "given names", "birth date", "expiry date",
         "document number check digit", "birth date check digit", "expiry date check digit",
-        "optional data check digit", "composite check digit"};
+        "optional data check digit", "composite check digit", "sex"};
     return field >= 0 && field < QUORVIN_MRZ_FIELD_COUNT ? names[field] : "";
 }
 
@@ -832,6 +855,14 @@ static void DescribeUnreadable(Writer* writer, const QuorvinMrzResult* result) {
     }
 }
 
+static const char* WantedFor(const QuorvinMrzSlip* slip) {
+    switch (ProblemOf(slip->Field, slip->Found)) {
+    case QUORVIN_MRZ_LETTER_EXPECTED: return " where a letter must be";
+    case QUORVIN_MRZ_SEX_EXPECTED: return " where F, M, X or < must be";
+    default: return " where a digit must be";
+    }
+}
+
 /* "surnames, line 1, column 12: 0 where a letter must be (O?)" */
 static void DescribeSlip(Writer* writer, const QuorvinMrzSlip* slip) {
     Put(writer, QuorvinMrzFieldName(slip->Field));
@@ -841,7 +872,7 @@ static void DescribeSlip(Writer* writer, const QuorvinMrzSlip* slip) {
     PutNumber(writer, (unsigned char)slip->Column);
     Put(writer, ": ");
     PutCharacter(writer, slip->Found);
-    Put(writer, IsDigit(slip->Found) ? " where a letter must be" : " where a digit must be");
+    Put(writer, WantedFor(slip));
     if (!slip->Likely) return;
     Put(writer, " (");
     PutCharacter(writer, slip->Likely);

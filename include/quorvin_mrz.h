@@ -24,8 +24,9 @@
  * Nothing is repaired: the result keeps the raw lines and says what is
  * wrong. A zone with a wrong number of lines, a wrong length or a character
  * outside 0-9, A-Z and "<" is unreadable. A digit in a name, the issuing
- * state or the nationality, or a letter in a date or a check digit, makes
- * a readable zone invalid, with the field and the column (Slips). Any
+ * state or the nationality, a letter in a date or a check digit, or a sex
+ * other than F, M, X and "<" (no check digit covers it), makes a readable
+ * zone invalid, with the field and the column (Slips). Any
  * input is safe: lines are read up to their terminator or 47 characters,
  * whichever comes first.
  *
@@ -50,8 +51,9 @@ extern "C" {
 
 /* Verdicts, returned and kept in QuorvinMrzResult.Verdict. */
 #define QUORVIN_MRZ_VALID 0        /* readable; every check digit holds; dates are dates */
-#define QUORVIN_MRZ_INVALID 1      /* readable, but a check digit fails, a date is no date
-                                      or a character is of the wrong class (Slips) */
+#define QUORVIN_MRZ_INVALID 1      /* readable, but a check digit fails, a date is no date,
+                                      a character is of the wrong class or the sex is
+                                      no sex (Slips) */
 #define QUORVIN_MRZ_UNREADABLE 2   /* see Problem */
 #define QUORVIN_MRZ_ABSENT 3       /* no line given */
 #define QUORVIN_MRZ_BAD_ARGUMENT 4 /* no result, or a date given that is no date */
@@ -78,6 +80,7 @@ extern "C" {
 #define QUORVIN_MRZ_CHARACTER 3       /* at ProblemLine, ProblemColumn */
 #define QUORVIN_MRZ_LETTER_EXPECTED 4 /* invalid: a digit where only letters and "<" stand */
 #define QUORVIN_MRZ_DIGIT_EXPECTED 5  /* invalid: a letter in a date or a check digit */
+#define QUORVIN_MRZ_SEX_EXPECTED 6    /* invalid: a sex other than F, M, X and "<" */
 
 /* The fields whose characters have a class, for QuorvinMrzSlip.Field; their
  * names from QuorvinMrzFieldName in brackets. Letters and "<" only: */
@@ -91,7 +94,10 @@ extern "C" {
 /* A check digit: this plus the check's index ("document number check
  * digit", ..., "composite check digit"). */
 #define QUORVIN_MRZ_FIELD_CHECK_DIGIT 6
-#define QUORVIN_MRZ_FIELD_COUNT 11
+/* After the check digits' (6 to 10), the sex: F, M, X (unspecified) and "<"
+ * (unspecified) only. */
+#define QUORVIN_MRZ_FIELD_SEX 11          /* "sex" */
+#define QUORVIN_MRZ_FIELD_COUNT 12
 
 /* Issuer variants the checker knows, QuorvinMrzResult.Warning; their names
  * from QuorvinMrzWarningName in brackets. */
@@ -123,7 +129,7 @@ extern "C" {
  *   birth date       DOB: DD/MM/YYYY, DD.MM.YYYY, DD-MM-YYYY, DD/MM/YY or
  *   expiry date      Expires: YYYY-MM-DD; day, month and the year's last
  *                    two digits compared; not compared for FRA-ID
- *   sex              Sexo: one letter; X or "<" for "<"
+ *   sex              Sexo: one letter; X and "<" alike (unspecified)
  *   surnames         Apellido1 and Apellido2
  *   given names      FirstName and MiddleName; GivenNames when FirstName
  *                    is empty
@@ -181,7 +187,7 @@ typedef struct QuorvinMrzFields {
     char DocumentNumber[24]; /*   8: with the rest of a long number (TD1, TD2); FRA-ID's 12 */
     char Nationality[4];     /*  32: FRA-ID: "FRA", the card being for French nationals */
     char BirthDate[8];       /*  36: YYMMDD as written */
-    char Sex[4];             /*  44: "M", "F" or "<" */
+    char Sex[4];             /*  44: "M", "F", "X" or "<"; as written when it is none */
     char ExpiryDate[8];      /*  48: YYMMDD as written; "" for FRA-ID */
     char OptionalData1[16];  /*  56: TD1 line 1 after the number; TD2, MRV-B; TD3 personal
                                     number; MRV-A's first 15; FRA-ID line 1, 31-36 (issuing
@@ -197,15 +203,16 @@ typedef struct QuorvinMrzFields {
 } QuorvinMrzFields;
 
 /* A character of the wrong class, 8 bytes: a digit in a field of letters,
- * a letter in one of digits. Nothing is repaired. */
+ * a letter in one of digits, a letter other than F, M and X as the sex.
+ * Nothing is repaired. */
 typedef struct QuorvinMrzSlip {
     int Field;   /* 0: QUORVIN_MRZ_FIELD_... */
     char Line;   /* 4: of the zone, from 1 */
     char Column; /* 5: from 1 */
     char Found;  /* 6: the character in the zone */
     char Likely; /* 7: what it would be in the usual confusions of character recognition
-                       (0/O, 1/I, 5/S, 8/B, 2/Z): 'O' for a 0 in a name, '0' for an O
-                       in a date; 0 for none */
+                       (0/O, 1/I, 5/S, 8/B, 2/Z): 'O' for a 0 in a name or the sex,
+                       '0' for an O in a date; 0 for none and for a letter as the sex */
 } QuorvinMrzSlip;
 
 /* What a check found, 512 bytes. */
@@ -259,6 +266,7 @@ int QUORVIN_CDECL QuorvinMrzCheckRecord(const TIdData* record, long today,
 /* The verdict in words, as the demo prints it after "MRZ: ": "valid",
  * "invalid: document number, composite", "invalid: birth date is no date",
  * "invalid: surnames, line 1, column 12: 0 where a letter must be (O?)",
+ * "invalid: sex, line 2, column 21: N where F, M, X or < must be",
  * "unreadable: line 2 has 43 characters, not 44", "other format: CH-DL
  * (Swiss driving licence), not checked", ... Slips come first, then the
  * failing checks and dates, then "warning: " and the warning's name, each

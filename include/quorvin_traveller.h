@@ -133,7 +133,7 @@ extern "C" {
 #define QUORVIN_TRAVELLER_NATIONALITY_NOT_ISO 16    /* no ISO 3166-1 alpha-3 country: left out */
 #define QUORVIN_TRAVELLER_NATIONALITY_NO_COUNTRY 17 /* stateless, refugee, organisation: left out */
 #define QUORVIN_TRAVELLER_NATIONALITY_KOSOVO 18     /* RKS has no ISO code: left out */
-#define QUORVIN_TRAVELLER_ZONE_INVALID 19           /* a check digit fails or a date is no date */
+#define QUORVIN_TRAVELLER_ZONE_INVALID 19           /* invalid: QuorvinMrzDescribe says why */
 #define QUORVIN_TRAVELLER_ZONE_UNREADABLE 20
 #define QUORVIN_TRAVELLER_ZONE_DISAGREES 21         /* zone and visual zone differ, in Field */
 #define QUORVIN_TRAVELLER_PROBLEM_CODE_COUNT 22

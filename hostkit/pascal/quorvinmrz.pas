@@ -42,6 +42,7 @@ const
   QuorvinMrzCharacter = 3;
   QuorvinMrzLetterExpected = 4;
   QuorvinMrzDigitExpected = 5;
+  QuorvinMrzSexExpected = 6; { a sex other than F, M, X and '<' }
 
   { TQuorvinMrzSlip.Field: letters and '<' only... }
   QuorvinMrzFieldIssuingState = 0;
@@ -53,7 +54,9 @@ const
   QuorvinMrzFieldExpiryDate = 5;
   { ... and a check digit: this plus the check's index. }
   QuorvinMrzFieldCheckDigit = 6;
-  QuorvinMrzFieldCount = 11;
+  { ... and the sex: F, M, X and '<' only. }
+  QuorvinMrzFieldSex = 11;
+  QuorvinMrzFieldCount = 12;
 
   { Warning: issuer variants. }
   QuorvinMrzNoWarning = 0;
@@ -130,7 +133,7 @@ type
     Expiry: TQuorvinMrzDate;
   end;
 
-  { A character of the wrong class. }
+  { A character of the wrong class, or a letter that is no sex. }
   TQuorvinMrzSlip = packed record
     Field: Integer;  { QuorvinMrzField... }
     Line: Byte;      { from 1 }

@@ -60,8 +60,19 @@ Zone SampleZone(const char* sample, bool passport) {
     return {SampleField(sample, 36), SampleField(sample, 37), SampleField(sample, 38)};
 }
 
+std::string& LineOf(Zone& zone, int line) {
+    return line == 1 ? zone.line1 : line == 2 ? zone.line2 : zone.line3;
+}
+
+const std::string& LineOf(const Zone& zone, int line) { return LineOf(const_cast<Zone&>(zone), line); }
+
+Zone Changed(Zone zone, int line, int column, char c) {
+    LineOf(zone, line)[column - 1] = c;
+    return zone;
+}
+
 struct Specimen {
-    const char* name;
+    std::string name;
     Zone zone;
     int format;
     const char* documentNumber;
@@ -78,9 +89,10 @@ struct Specimen {
 
 // ICAO Doc 9303's specimens (the TD3 passport, the TD1 card and its long
 // number, the TD2 card), zones of the other formats checked, made here by
-// their layouts, and the simulator's samples that read right.
+// their layouts, the simulator's samples that read right, and each format
+// with its sex unspecified.
 std::vector<Specimen> ValidZones() {
-    return {
+    std::vector<Specimen> zones = {
         /* 0 */ {"ICAO TD1",
                  {"I<UTOD231458907<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<6",
                   "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"},
@@ -134,7 +146,31 @@ std::vector<Specimen> ValidZones() {
                   "ERIKSSON", "ANNA MARIA", "1234567890ABCDE", "F"},
         /* 12 */ {"sample fr_id_old", SampleZone("fr_id_old", false), QUORVIN_MRZ_FRA_ID, "130507501234",
                   "FRA", {1988, 3, 12}, "F", {}, "MOREAU", "CLAIRE ANNE", "075012"},
+        // FRA-ID's last check digit covers its sex; no other format's does.
+        /* 13 */ {"FRA-ID, sex X",
+                  {"IDFRAMOREAU<<<<<<<<<<<<<<<<<<<075012", "1305075012341CLAIRE<<ANNE<<8803126X6", ""},
+                  QUORVIN_MRZ_FRA_ID, "130507501234", "FRA", {1988, 3, 12}, "X", {}, "MOREAU",
+                  "CLAIRE ANNE", "075012"},
+        /* 14 */ {"FRA-ID, sex <",
+                  {"IDFRAMOREAU<<<<<<<<<<<<<<<<<<<075012", "1305075012341CLAIRE<<ANNE<<8803126<7", ""},
+                  QUORVIN_MRZ_FRA_ID, "130507501234", "FRA", {1988, 3, 12}, "<", {}, "MOREAU",
+                  "CLAIRE ANNE", "075012"},
     };
+    // TD1, TD2, TD3, MRV-A and MRV-B with X and with "<" as the sex.
+    const struct {
+        size_t specimen;
+        int column;  // of line 2
+    } sexes[] = {{0, 8}, {2, 21}, {3, 21}, {9, 21}, {10, 21}};
+    for (const auto& sex : sexes) {
+        for (const char* written : {"X", "<"}) {
+            Specimen specimen = zones[sex.specimen];
+            specimen.name += std::string(", sex ") + written;
+            specimen.zone = Changed(specimen.zone, 2, sex.column, written[0]);
+            specimen.sex = written;
+            zones.push_back(specimen);
+        }
+    }
+    return zones;
 }
 
 void ExpectDate(const QuorvinMrzDate& date, const QuorvinMrzDate& expected, const char* what) {
@@ -184,12 +220,6 @@ TEST(MrzCheck, ValidZonesGiveTheirFormatFieldsAndDates) {
     }
 }
 
-std::string& LineOf(Zone& zone, int line) {
-    return line == 1 ? zone.line1 : line == 2 ? zone.line2 : zone.line3;
-}
-
-const std::string& LineOf(const Zone& zone, int line) { return LineOf(const_cast<Zone&>(zone), line); }
-
 TEST(MrzCheck, EachCheckDigitBrokenOnceFailsThatCheckAndTheCompositeWhereThereIsOne) {
     for (const Specimen& specimen : ValidZones()) {
         QuorvinMrzResult valid;
@@ -197,7 +227,7 @@ TEST(MrzCheck, EachCheckDigitBrokenOnceFailsThatCheckAndTheCompositeWhereThereIs
         for (int check = 0; check < QUORVIN_MRZ_CHECK_COUNT; ++check) {
             const QuorvinMrzCheckDigit& digit = valid.Checks[check];
             if (digit.Status == QUORVIN_MRZ_NOT_CHECKED) continue;
-            SCOPED_TRACE(std::string(specimen.name) + ", " + QuorvinMrzCheckName(check));
+            SCOPED_TRACE(specimen.name + ", " + QuorvinMrzCheckName(check));
             Zone broken = specimen.zone;
             // Lines are counted in the zone, which skips the passports' empty first slot.
             int line = digit.Line + (broken.line1.empty() ? 1 : 0);
@@ -229,11 +259,6 @@ TEST(MrzCheck, MisreadSampleFailsItsDocumentNumber) {
     EXPECT_STREQ(result.Lines[1], SampleField("es_passport_misread", 34).c_str());
 }
 
-Zone Changed(Zone zone, int line, int column, char c) {
-    LineOf(zone, line)[column - 1] = c;
-    return zone;
-}
-
 // Its last check digit covers the rest of both lines: every digit changed
 // anywhere fails it. It has no expiry to check or judge.
 TEST(MrzCheck, FrenchCardFailsForEveryDigitChanged) {
@@ -257,8 +282,10 @@ TEST(MrzCheck, FrenchCardFailsForEveryDigitChanged) {
 TEST(MrzCheck, CharactersOfTheWrongClassNameTheFieldTheColumnAndTheLikelyOne) {
     const std::vector<Specimen> valid = ValidZones();
     const Zone& td1 = valid[0].zone;
+    const Zone& td2 = valid[2].zone;
     const Zone& td3 = valid[3].zone;
     const Zone& french = valid[8].zone;
+    const Zone& longVisa = valid[9].zone;
     const Zone& visa = valid[10].zone;
     struct Case {
         Zone zone;
@@ -308,6 +335,31 @@ TEST(MrzCheck, CharactersOfTheWrongClassNameTheFieldTheColumnAndTheLikelyOne) {
                   "invalid: surnames, line 1, column 7: 8 where a letter must be (B?)"},
         /* 15 */ {SampleZone("pt_passport_zero_for_o", true), QUORVIN_MRZ_FIELD_SURNAMES, 1, 10, '0',
                   'O', "invalid: surnames, line 1, column 10: 0 where a letter must be (O?)"},
+        // The sex: F, M, X or "<", which no check digit but FRA-ID's last covers.
+        /* 16 */ {Changed(td1, 2, 8, 'Q'), QUORVIN_MRZ_FIELD_SEX, 2, 8, 'Q', 0,
+                  "invalid: sex, line 2, column 8: Q where F, M, X or < must be"},
+        /* 17 */ {Changed(td1, 2, 8, '0'), QUORVIN_MRZ_FIELD_SEX, 2, 8, '0', 'O',
+                  "invalid: sex, line 2, column 8: 0 where a letter must be (O?)"},
+        /* 18 */ {Changed(td2, 2, 21, 'Q'), QUORVIN_MRZ_FIELD_SEX, 2, 21, 'Q', 0,
+                  "invalid: sex, line 2, column 21: Q where F, M, X or < must be"},
+        /* 19 */ {Changed(td2, 2, 21, '1'), QUORVIN_MRZ_FIELD_SEX, 2, 21, '1', 'I',
+                  "invalid: sex, line 2, column 21: 1 where a letter must be (I?)"},
+        /* 20 */ {Changed(td3, 2, 21, 'Q'), QUORVIN_MRZ_FIELD_SEX, 2, 21, 'Q', 0,
+                  "invalid: sex, line 2, column 21: Q where F, M, X or < must be"},
+        /* 21 */ {Changed(td3, 2, 21, '0'), QUORVIN_MRZ_FIELD_SEX, 2, 21, '0', 'O',
+                  "invalid: sex, line 2, column 21: 0 where a letter must be (O?)"},
+        /* 22 */ {Changed(french, 2, 35, 'Q'), QUORVIN_MRZ_FIELD_SEX, 2, 35, 'Q', 0,
+                  "invalid: sex, line 2, column 35: Q where F, M, X or < must be; composite"},
+        /* 23 */ {Changed(french, 2, 35, '8'), QUORVIN_MRZ_FIELD_SEX, 2, 35, '8', 'B',
+                  "invalid: sex, line 2, column 35: 8 where a letter must be (B?); composite"},
+        /* 24 */ {Changed(longVisa, 2, 21, 'Q'), QUORVIN_MRZ_FIELD_SEX, 2, 21, 'Q', 0,
+                  "invalid: sex, line 2, column 21: Q where F, M, X or < must be"},
+        /* 25 */ {Changed(longVisa, 2, 21, '5'), QUORVIN_MRZ_FIELD_SEX, 2, 21, '5', 'S',
+                  "invalid: sex, line 2, column 21: 5 where a letter must be (S?)"},
+        /* 26 */ {Changed(visa, 2, 21, 'Q'), QUORVIN_MRZ_FIELD_SEX, 2, 21, 'Q', 0,
+                  "invalid: sex, line 2, column 21: Q where F, M, X or < must be"},
+        /* 27 */ {Changed(visa, 2, 21, '7'), QUORVIN_MRZ_FIELD_SEX, 2, 21, '7', 0,
+                  "invalid: sex, line 2, column 21: 7 where a letter must be"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
@@ -322,11 +374,16 @@ TEST(MrzCheck, CharactersOfTheWrongClassNameTheFieldTheColumnAndTheLikelyOne) {
         EXPECT_EQ(slip.Column, c.column);
         EXPECT_EQ(slip.Found, c.found);
         EXPECT_EQ(slip.Likely, c.likely);
-        EXPECT_EQ(result.Problem, c.found >= '0' && c.found <= '9' ? QUORVIN_MRZ_LETTER_EXPECTED
-                                                                   : QUORVIN_MRZ_DIGIT_EXPECTED);
+        bool digit = c.found >= '0' && c.found <= '9';
+        EXPECT_EQ(result.Problem, digit                                ? QUORVIN_MRZ_LETTER_EXPECTED
+                                  : c.field == QUORVIN_MRZ_FIELD_SEX ? QUORVIN_MRZ_SEX_EXPECTED
+                                                                     : QUORVIN_MRZ_DIGIT_EXPECTED);
         EXPECT_EQ(result.ProblemLine, c.line);
         EXPECT_EQ(result.ProblemColumn, c.column);
         EXPECT_EQ(result.Lines[c.line - 1][c.column - 1], c.found);  // nothing repaired
+        if (c.field == QUORVIN_MRZ_FIELD_SEX) {
+            EXPECT_EQ(result.Fields.Sex[0], c.found);
+        }
     }
 }
 
@@ -691,6 +748,14 @@ std::vector<int> Agreement(const TIdData& record, int expectedVerdict = QUORVIN_
     return std::vector<int>(result.Agreement, result.Agreement + QUORVIN_MRZ_SLOT_COUNT);
 }
 
+// A passport's second line with another sex, kept until the next call.
+const char* WithSex(const char* line, char sex) {
+    static std::string changed;
+    changed = line;
+    changed[20] = sex;
+    return changed.c_str();
+}
+
 constexpr int A = QUORVIN_MRZ_AGREES, D = QUORVIN_MRZ_DIFFERS, N = QUORVIN_MRZ_NOT_COMPARED;
 
 TEST(MrzRecord, SlotsAreComparedWithTheZone) {
@@ -727,6 +792,16 @@ TEST(MrzRecord, SlotsAreComparedWithTheZone) {
                      r.FirstName = "ANA", r.MiddleName = "MARÍA", r.Apellido1 = "MARTIN RUIZ",
                      r.Apellido2 = nullptr;
                  }, {A, A, A, A, A, A}},
+        // X and "<" both leave the sex unspecified.
+        /* 9 */ {"sex X in the zone and the slot", [](TIdData& r) {
+                     r.MrzLine3 = WithSex(r.MrzLine3, 'X'), r.Sexo = "x";
+                 }, {A, A, A, A, A, A}},
+        /* 10 */ {"sex < in the zone, X in the slot", [](TIdData& r) {
+                      r.MrzLine3 = WithSex(r.MrzLine3, '<'), r.Sexo = "X";
+                  }, {A, A, A, A, A, A}},
+        /* 11 */ {"sex X in the zone, F in the slot", [](TIdData& r) {
+                      r.MrzLine3 = WithSex(r.MrzLine3, 'X');
+                  }, {A, A, A, D, A, A}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -241,6 +241,13 @@ TEST(Traveller, HandMadeRecordsGiveTheirTravellerAndProblems) {
     unreadable.record.GivenNames = "ANNA";
     unreadable.record.Apellido1 = "ERIKSSON";
     unreadable.record.DOB = "12/08/1974";
+    Hand zoneSexNone = Passport("P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
+                                "L898902C36UTO7408122N1204159ZE184226B<<<<<10");
+    zoneSexNone.record.DocNumber = "L898902C3";
+    zoneSexNone.record.GivenNames = "ANNA MARIA";
+    zoneSexNone.record.Apellido1 = "ERIKSSON";
+    zoneSexNone.record.DOB = "12/08/1974";
+    zoneSexNone.record.Sexo = "F";
     Case cases[] = {
         /* 0 */ {"empty record", empty, "||||||||",
                  "tipoDocumento: kind, tipoDocumento: missing, numeroDocumento: missing, nombre: missing, "
@@ -278,6 +285,8 @@ TEST(Traveller, HandMadeRecordsGiveTheirTravellerAndProblems) {
                   "soporteDocumento: no support"},
         /* 18 */ {"zone cut short", unreadable, "PAS|L898902C3||ANNA|ERIKSSON||1974-08-12||",
                   "zone unreadable"},
+        /* 19 */ {"zone's sex no sex: the printed one", zoneSexNone,
+                  "PAS|L898902C3||ANNA MARIA|ERIKSSON||1974-08-12||M", "zone invalid, sexo: zone differs"},
     };
     for (Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -290,6 +299,7 @@ TEST(Traveller, HandMadeRecordsGiveTheirTravellerAndProblems) {
     EXPECT_EQ(Flagged(Read(lowerNumber).Changed), "numeroDocumento, soporteDocumento");
     EXPECT_EQ(Flagged(Read(longName).Changed), "nombre");
     EXPECT_EQ(Flagged(Read(sexUnknown).Changed), "sexo");
+    EXPECT_EQ(Read(zoneSexNone).Source[QUORVIN_TRAVELLER_SEXO], QUORVIN_TRAVELLER_FROM_VISUAL);
 }
 
 TEST(Traveller, NifAndNieLettersFollowTheMod23Rule) {

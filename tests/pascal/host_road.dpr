@@ -126,9 +126,10 @@ const
   Passport2 = 'PAA0001231ESP7505205F3009152<<<<<<<<<<<<<<02';
   Misread2 = 'PAA0001241ESP7505205F3009152<<<<<<<<<<<<<<02';
   Digit1 = 'P<ESPMART1N<RUIZ<<ANA<MARIA<<<<<<<<<<<<<<<<<';
+  NoSex2 = 'PAA0001231ESP7505205N3009152<<<<<<<<<<<<<<02';
   French1 = 'IDFRAMOREAU<<<<<<<<<<<<<<<<<<<075012';
   French2 = '1305075012341CLAIRE<<ANNE<<8803126F2';
-  Rows: array[0..6] of TRow = (
+  Rows: array[0..7] of TRow = (
     { 0 } (Line1: Passport1; Line2: Passport2; Verdict: QuorvinMrzValid; Text: 'valid'),
     { 1 } (Line1: Passport1; Line2: Misread2; Verdict: QuorvinMrzInvalid;
            Text: 'invalid: document number, composite'),
@@ -139,7 +140,9 @@ const
     { 5 } (Line1: Digit1; Line2: Passport2; Verdict: QuorvinMrzInvalid;
            Text: 'invalid: surnames, line 1, column 10: 1 where a letter must be (I?)'),
     { 6 } (Line1: 'D1UTO123456789ERIKSSON<<ANNA<<'; Line2: nil; Verdict: QuorvinMrzOtherFormat;
-           Text: 'other format: EU-DL (EU driving licence), not checked'));
+           Text: 'other format: EU-DL (EU driving licence), not checked'),
+    { 7 } (Line1: Passport1; Line2: NoSex2; Verdict: QuorvinMrzInvalid;
+           Text: 'invalid: sex, line 2, column 21: N where F, M, X or < must be'));
 var
   I: Integer;
   Mrz: TQuorvinMrzResult;
@@ -168,6 +171,10 @@ begin
   CheckNumber(Mrz.Slips[0].Column, 10, 'slip''s column');
   CheckText(Mrz.Slips[0].Likely, 'I', 'slip''s likely letter');
   CheckNumber(Mrz.Problem, QuorvinMrzLetterExpected, 'problem');
+  QuorvinMrzCheckLines(Passport1, NoSex2, nil, 20261224, Mrz);
+  CheckNumber(Mrz.Problem, QuorvinMrzSexExpected, 'a sex that is none');
+  CheckNumber(Mrz.Slips[0].Field, QuorvinMrzFieldSex, 'its field');
+  CheckText(QuorvinMrzFieldName(QuorvinMrzFieldSex), 'sex', 'its field''s name');
   QuorvinMrzCheckLines('IDESPBAZ123456700000000T<<<<<<', '8503149M3106028ESP<<<<<<<<<<<3',
     'GARCIA<LOPEZ<<JUAN<CARLOS<<<<<', 20261224, Mrz);
   CheckText(PAnsiChar(@Mrz.Fields.Nif), '00000000T', 'NIF');
