@@ -77,6 +77,9 @@ public:
     void Configure();
     // Shows the about window modally, with its close button.
     void ShowAbout();
+    // What a screen reader calls the logo that opens it in the scan window
+    // and the configuration dialog.
+    static constexpr const wchar_t* kAboutLogoName = L"Acerca de Quorvin";
 
     // Reads the region, country and state catalogue from the recognition
     // library; called before the libraries are started.

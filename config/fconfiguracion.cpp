@@ -41,6 +41,7 @@ TFConfiguracion::TFConfiguracion(TMerivox* engine)
 
     imgLogo.SetArt(tk::TArt::Logo);
     imgLogo.SetCursor(tk::TCursor::Hand);
+    imgLogo.SetAccessibleName(TMerivox::kAboutLogoName);
     imgLogo.OnClick = [this] { imgLogoClick(); };
 
     EditPathImagenes.OnAfterDialog = [this] { BringToFront(); };

@@ -63,6 +63,7 @@ TFScan::TFScan(TMerivox* engine)
 
     imgLogo.SetArt(tk::TArt::Logo);
     imgLogo.SetCursor(tk::TCursor::Hand);
+    imgLogo.SetAccessibleName(TMerivox::kAboutLogoName);
     imgLogo.OnClick = [this] { imgLogoClick(); };
 
     rgTipoDoc.OnClick = [this] { rgTipoDocClick(); };

@@ -11,12 +11,12 @@ namespace tk {
 
 namespace {
 
-// The system's object for a client area with another name and value; every
-// other question goes to the system's object.
+// The system's object for a client area with another name, value and role;
+// every other question goes to the system's object.
 class TNamedAccessible final : public IAccessible {
 public:
-    TNamedAccessible(IAccessible* standard, std::wstring name, std::wstring value)
-        : standard_(standard), name_(std::move(name)), value_(std::move(value)) {}
+    TNamedAccessible(IAccessible* standard, std::wstring name, std::wstring value, LONG role)
+        : standard_(standard), name_(std::move(name)), value_(std::move(value)), role_(role) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -53,7 +53,7 @@ public:
         return standard_->Invoke(id, iid, locale, flags, parameters, result, exception, wrong);
     }
 
-    // IAccessible: the name and value of the whole control are ours.
+    // IAccessible: the name, value and role of the whole control are ours.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!IsSelf(child)) return standard_->get_accName(child, name);
         return Answer(name_, name);
@@ -75,7 +75,11 @@ public:
         return standard_->get_accDescription(child, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        return standard_->get_accRole(child, role);
+        if (!IsSelf(child) || !role_) return standard_->get_accRole(child, role);
+        if (!role) return E_POINTER;
+        role->vt = VT_I4;
+        role->lVal = role_;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         return standard_->get_accState(child, state);
@@ -135,19 +139,20 @@ private:
 
     IAccessible* standard_;
     std::wstring name_, value_;
+    LONG role_;
     LONG references_ = 1;
 };
 
 }  // namespace
 
 LRESULT ServeAccessibleObject(HWND window, WPARAM wParam, LPARAM lParam, const std::wstring& name,
-                              const std::wstring& value) {
+                              const std::wstring& value, LONG role) {
     if (LONG(lParam) != OBJID_CLIENT) return 0;
     IAccessible* standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
                                          reinterpret_cast<void**>(&standard))))
         return 0;
-    auto* named = new (std::nothrow) TNamedAccessible(standard, name, value);
+    auto* named = new (std::nothrow) TNamedAccessible(standard, name, value, role);
     if (!named) {
         standard->Release();
         return 0;

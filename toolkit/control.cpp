@@ -162,7 +162,7 @@ LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == WM_GETOBJECT && !accessibleName_.empty()) {
         if (LRESULT object = ServeAccessibleObject(handle_, wParam, lParam, accessibleName_,
-                                                   AccessibleValue()))
+                                                   AccessibleValue(), AccessibleRole()))
             return object;
     }
     if (painted_) {

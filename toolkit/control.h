@@ -67,6 +67,7 @@ public:
     // What a screen reader calls the control when its own text does not name
     // it; the text of a label the user sees beside it.
     virtual void SetAccessibleName(const std::wstring& name);
+    const std::wstring& AccessibleName() const { return accessibleName_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
 
     // A key pressed while this control (or a part of it) has the focus;
@@ -89,6 +90,9 @@ protected:
     // The value a screen reader reads with the accessible name; empty: the
     // system's own.
     virtual std::wstring AccessibleValue() const { return {}; }
+    // The role (ROLE_SYSTEM_...) a screen reader announces with the
+    // accessible name; 0: the system's own.
+    virtual LONG AccessibleRole() const { return 0; }
     std::wstring WindowText() const;
     void ChangeWindowText(const std::wstring& text);
 
@@ -140,6 +144,21 @@ private:
     WNDPROC previous_ = nullptr;
     TCursor cursor_ = TCursor::Default;
     std::wstring accessibleName_;
+};
+
+// A control that a tool bar's arrows reach as one of its buttons when it
+// stands in the bar's row (a picture that opens a window): the bar keeps
+// the focus, the control shows the keyboard's mark while the arrows are on
+// it, and Enter or Space presses it. A screen reader hears its accessible
+// name as the bar's.
+class TPressable {
+public:
+    virtual bool CanPress() const = 0;
+    virtual void Press() = 0;
+    virtual void SetKeyboardMark(bool shown) = 0;
+
+protected:
+    ~TPressable() = default;
 };
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #include "toolkit/controls.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -246,7 +247,27 @@ LRESULT TImage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return TControl::WindowProc(message, wParam, lParam);
 }
 
-void TImage::Paint(HDC dc) { PaintBackground(dc); }
+void TImage::Paint(HDC dc) {
+    PaintBackground(dc);
+    if (!keyboardMark_) return;
+    RECT area;
+    GetClientRect(Handle(), &area);
+    DrawFocusRect(dc, &area);
+}
+
+bool TImage::CanPress() const { return OnClick && Visible() && Enabled(); }
+
+void TImage::Press() {
+    if (CanPress()) OnClick();
+}
+
+void TImage::SetKeyboardMark(bool shown) {
+    if (keyboardMark_ == shown) return;
+    keyboardMark_ = shown;
+    Repaint();
+}
+
+LONG TImage::AccessibleRole() const { return OnClick ? ROLE_SYSTEM_PUSHBUTTON : 0; }
 
 void TImage::PaintBackground(HDC dc) {
     PaintParentBackground(dc);
@@ -381,6 +402,7 @@ TButton::TButton(TControl& parent, const TBounds& bounds, const std::wstring& ca
     : modalResult_(modalResult) {
     Create(&parent, L"BUTTON", caption, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0,
            WithDefaults(bounds, 75, 25));
+    if (modalResult == mrCancel) Form().SetCancelButton(*this);
 }
 
 bool TButton::HandleCommand(HWND, WORD code, WORD) {

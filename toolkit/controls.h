@@ -66,7 +66,10 @@ private:
 };
 
 // A picture drawn at its own size, stretched to the control, or centred.
-class TImage : public TControl {
+// With OnClick it works as a button: a screen reader hears it as one, by
+// its accessible name, and in a tool bar's row the bar's arrows reach it
+// and Enter or Space presses it (TPressable).
+class TImage : public TControl, public TPressable {
 public:
     TImage(TControl& parent, const TBounds& bounds);
 
@@ -83,11 +86,18 @@ public:
 
     std::function<void()> OnClick;
 
+    // Visible, enabled and with OnClick.
+    bool CanPress() const override;
+    void Press() override;
+    // The focus rectangle round the picture.
+    void SetKeyboardMark(bool shown) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc) override;
     void PaintBackground(HDC dc) override;
     void ScaleChanged(const TScale& from) override;
+    LONG AccessibleRole() const override;
 
 private:
     TRect Target() const;
@@ -99,6 +109,7 @@ private:
     bool stretch_ = false;
     bool center_ = false;
     bool pressed_ = false;
+    bool keyboardMark_ = false;
 };
 
 enum class TBevel { None, Lowered, Raised };
@@ -170,7 +181,8 @@ private:
 
 class TButton : public TControl {
 public:
-    // A click sets the form's modal result (when not mrNone), then runs OnClick.
+    // A click sets the form's modal result (when not mrNone), then runs
+    // OnClick. With mrCancel, Escape presses it while it is shown and enabled.
     TButton(TControl& parent, const TBounds& bounds, const std::wstring& caption,
             int modalResult = 0);
     std::function<void()> OnClick;

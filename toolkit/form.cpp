@@ -281,6 +281,14 @@ LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         ChangeScale(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_COMMAND:
+        // Escape, as dialog navigation reports it: the cancel button's click.
+        if (LOWORD(wParam) == IDCANCEL && !lParam) {
+            if (cancelButton_ && IsWindowVisible(cancelButton_) && IsWindowEnabled(cancelButton_))
+                SendMessageW(cancelButton_, BM_CLICK, 0, 0);
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();

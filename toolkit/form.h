@@ -145,6 +145,8 @@ public:
     // the control with the focus does (Ctrl+Tab for a page control).
     void AddKeyPreview(TControl& control);
     void RemoveKeyPreview(TControl& control);
+    // For buttons: the one Escape presses while it is shown and enabled.
+    void SetCancelButton(TControl& button) { cancelButton_ = button.Handle(); }
     // For controls: the control comes after all others in the Tab round,
     // however late they are made (a tool bar).
     void AddLastTabStop(TControl& control);
@@ -185,6 +187,7 @@ private:
     bool closeApproved_ = false;
     HWND hints_ = nullptr;
     HWND lastFocus_ = nullptr;
+    HWND cancelButton_ = nullptr;
 };
 
 // Handles the messages waiting for this thread (paint, input, timers)

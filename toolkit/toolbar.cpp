@@ -69,7 +69,10 @@ void TToolBar::RemoveButton(TToolButton& button) {
     buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), &button), buttons_.end());
     if (!Handle()) return;
     auto index = SendMessageW(Handle(), TB_COMMANDTOINDEX, button.Id(), 0);
-    if (index >= 0) SendMessageW(Handle(), TB_DELETEBUTTON, index, 0);
+    if (index < 0) return;
+    SendMessageW(Handle(), TB_DELETEBUTTON, index, 0);
+    for (auto& placed : placed_)
+        if (placed.first > index) --placed.first;
 }
 
 void TToolBar::AddSeparator(int width) {
@@ -97,6 +100,7 @@ void TToolBar::ScaleChanged(const TScale& from) {
 void TToolBar::ChildAdded(TControl& child) {
     AddSeparator(child.Width());
     auto index = SendMessageW(Handle(), TB_BUTTONCOUNT, 0, 0) - 1;
+    placed_.emplace_back(int(index), child.Handle());
     RECT place;
     SendMessageW(Handle(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&place));
     int top = place.top + (place.bottom - place.top - child.Height()) / 2;
@@ -125,9 +129,10 @@ LRESULT TToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS | (enter ? DLGC_WANTMESSAGE : 0);
     }
     case WM_SETFOCUS:
-        FocusButton(StartIndex());
+        FocusItem(StartIndex());
         return 0;
     case WM_KILLFOCUS:
+        ShowKeyboardMark(keyboardIndex_, false);
         if (RaisedIndex() >= 0) keyboardIndex_ = RaisedIndex();
         SendMessageW(Handle(), TB_SETHOTITEM, WPARAM(-1), 0);
         return 0;
@@ -146,6 +151,7 @@ LRESULT TToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TToolBar::Pressable(int index) const {
+    if (TPressable* stop = StopAt(index)) return stop->CanPress();
     TBBUTTON button = {};
     if (!SendMessageW(Handle(), TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button))) return false;
     return !(button.fsStyle & BTNS_SEP) && (button.fsState & TBSTATE_ENABLED);
@@ -157,14 +163,29 @@ int TToolBar::StartIndex() const {
     for (int index : {RaisedIndex(), keyboardIndex_})
         if (index >= 0 && Pressable(index)) return index;
     int count = int(SendMessageW(Handle(), TB_BUTTONCOUNT, 0, 0));
-    for (int index = 0; index < count; ++index)
-        if (Pressable(index)) return index;
-    return -1;
+    int firstPlaced = -1;
+    for (int index = 0; index < count; ++index) {
+        if (!Pressable(index)) continue;
+        if (!StopAt(index)) return index;
+        if (firstPlaced < 0) firstPlaced = index;
+    }
+    return firstPlaced;
 }
 
-void TToolBar::FocusButton(int index) {
-    keyboardIndex_ = index;
-    SendMessageW(Handle(), TB_SETHOTITEM, index, 0);
+TControl* TToolBar::PlacedAt(int index) const {
+    for (const auto& [gap, window] : placed_)
+        if (gap == index) return FromHandle(window);
+    return nullptr;
+}
+
+TPressable* TToolBar::StopAt(int index) const { return dynamic_cast<TPressable*>(PlacedAt(index)); }
+
+void TToolBar::ShowKeyboardMark(int index, bool shown) const {
+    if (TPressable* stop = StopAt(index)) stop->SetKeyboardMark(shown);
+}
+
+std::wstring TToolBar::ItemName(int index) const {
+    if (TControl* placed = PlacedAt(index)) return placed->AccessibleName();
     std::wstring caption;
     TBBUTTON button = {};
     if (index >= 0 && SendMessageW(Handle(), TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button))) {
@@ -174,8 +195,18 @@ void TToolBar::FocusButton(int index) {
                      reinterpret_cast<LPARAM>(caption.data()));
         caption.resize(length > 0 ? length : 0);
     }
-    if (caption != WindowText()) {
-        ChangeWindowText(caption);
+    return caption;
+}
+
+// A placed control shows the keyboard's mark instead of a raised button.
+void TToolBar::FocusItem(int index) {
+    ShowKeyboardMark(keyboardIndex_, false);
+    keyboardIndex_ = index;
+    SendMessageW(Handle(), TB_SETHOTITEM, StopAt(index) ? WPARAM(-1) : WPARAM(index), 0);
+    ShowKeyboardMark(index, true);
+    const std::wstring name = ItemName(index);
+    if (name != WindowText()) {
+        ChangeWindowText(name);
         NotifyNameChange(Handle());
     }
 }
@@ -186,16 +217,21 @@ void TToolBar::MoveFocus(int step) {
     if (from < 0) return;
     for (int index = (from + step + count) % count; index != from;
          index = (index + step + count) % count) {
-        if (Pressable(index)) return FocusButton(index);
+        if (Pressable(index)) return FocusItem(index);
     }
 }
 
-// Only the raised button, and only while it can be pressed: Enter pressed
-// twice on Scan must not reach Cancelar.
+// Only the raised button, or with none raised the placed control that has
+// the keyboard's mark, and only while it can be pressed: Enter pressed twice
+// on Scan must not reach Cancelar.
 void TToolBar::PressFocused() {
     const int index = RaisedIndex();
+    if (index < 0) {
+        if (TPressable* stop = StopAt(keyboardIndex_)) stop->Press();
+        return;
+    }
     TBBUTTON button = {};
-    if (index < 0 || !Pressable(index) ||
+    if (!Pressable(index) ||
         !SendMessageW(Handle(), TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button)))
         return;
     HandleCommand(Handle(), BN_CLICKED, WORD(button.idCommand));

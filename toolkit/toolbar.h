@@ -14,9 +14,15 @@
 // The bar is one stop of the Tab round, after every other control of the
 // form. With the focus on it the arrows move between the enabled buttons,
 // raising the one they reach, and Enter or Space presses it; a screen
-// reader hears that button's caption as the bar's name. Back on the bar
-// the focus is on the button it had.
+// reader hears that button's caption as the bar's name. A control in the
+// row that can be pressed (TPressable: a picture with OnClick) is one more
+// stop of the arrows in its place: it shows the keyboard's mark instead of
+// a raised button and the reader hears its accessible name. Back on the
+// bar the focus is on the item it had; coming to it afresh, on the first
+// button that can be pressed.
 #pragma once
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/actions.h"
@@ -55,21 +61,32 @@ private:
     bool OverButton() const;
     // The icons' size and the buttons' (of the design) at the form's scale.
     void SetSizes();
-    // Buttons by their index in the bar, separators counted. The raised
-    // one; -1 for none.
+    // Items by their index in the bar, separators counted. The raised
+    // button; -1 for none.
     int RaisedIndex() const;
-    // Where the keyboard starts: the raised button, else the one it had
-    // last, else the first; always one that can be pressed, -1 for none.
+    // Where the keyboard starts: the raised button, else the item it had
+    // last, else the first button (the first placed control when no button
+    // can be pressed); always one that can be pressed, -1 for none.
     int StartIndex() const;
-    void FocusButton(int index);
-    // The next button that can be pressed in that direction, round the ends.
+    void FocusItem(int index);
+    // The next item that can be pressed in that direction, round the ends.
     void MoveFocus(int step);
     void PressFocused();
     bool Pressable(int index) const;
+    // The control placed on the gap at `index`; null for none.
+    TControl* PlacedAt(int index) const;
+    // The same when it is a control that can be pressed.
+    TPressable* StopAt(int index) const;
+    void ShowKeyboardMark(int index, bool shown) const;
+    // What a screen reader hears for an item: a button's caption, a placed
+    // control's accessible name.
+    std::wstring ItemName(int index) const;
 
     const TImageList& images_;
     const int buttonWidth_, buttonHeight_;
     std::vector<TToolButton*> buttons_;
+    // The controls in the row, each by the index of the gap it stands on.
+    std::vector<std::pair<int, HWND>> placed_;
     int nextId_ = 1000;
     int keyboardIndex_ = -1;
 };

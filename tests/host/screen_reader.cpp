@@ -2,11 +2,12 @@
 // accessibility interface (oleacc) from a thread of its own, while the
 // host's user-interface thread, in a COM apartment as a host's is, runs the
 // window. Every stop of the Tab round has a name, boxes and lists that of
-// the label beside them, and the scan window's status line tells when it
-// changes.
+// the label beside them, the logos that open the about window are buttons,
+// and the scan window's status line tells when it changes.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 namespace {
 
 const wchar_t kDialogCaption[] = L"Configuración Scanner";
+const wchar_t kLogoName[] = L"Acerca de Quorvin";
 
 // The stops of the window's Tab round, from the control with the focus on,
 // walked with real Tab presses until the focus is back where it started.
@@ -61,6 +63,19 @@ struct Named {
     const wchar_t* name;
     const wchar_t* value;  // null: not checked
 };
+
+// The logo in the window's tool bar is a button by its name, and the bar
+// takes that name while the arrows (`toLogo`, from where the bar starts)
+// are on it.
+void ExpectTheLogoNamedAsAButton(HWND window, const std::vector<unsigned>& toLogo) {
+    HWND bar = ui::FindToolButton(window, L"Salir").bar;
+    HWND logo = ui::FindControlOfClass(bar, L"TkWindow");
+    EXPECT_EQ(ui::AccessibleName(logo), kLogoName);
+    EXPECT_EQ(ui::AccessibleRole(logo), ROLE_SYSTEM_PUSHBUTTON);
+    ASSERT_TRUE(ui::FocusSteadily(bar));
+    for (unsigned key : toLogo) ASSERT_TRUE(ui::PressKeys(window, {key}));
+    EXPECT_TRUE(ui::WaitUntil([&] { return ui::AccessibleName(bar) == kLogoName; }));
+}
 
 void ExpectNamed(const Named* rows, size_t count, const std::vector<HWND>& round) {
     for (size_t i = 0; i < count; ++i) {
@@ -185,6 +200,19 @@ TEST_F(ScreenReader, EveryStopOfEachPageOfTheConfigurationDialogHasTheNameOfItsL
             ExpectEveryStopNamed(round, "configuration dialog");
             ExpectNamed(pages[i].rows.data(), pages[i].rows.size(), round);
         }
+    });
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// Just before Salir: the scan window at rest starts on Salir, the dialog on Guardar.
+TEST_F(ScreenReader, TheLogosThatOpenTheAboutWindowAreButtons) {
+    ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
+        SCOPED_TRACE("scan window");
+        ExpectTheLogoNamedAsAButton(window.Handle(), {VK_LEFT});
+    }));
+    DriveModalExport(host.IDConfigurar, kDialogCaption, [&](HWND dialog) {
+        SCOPED_TRACE("configuration dialog");
+        ExpectTheLogoNamedAsAButton(dialog, {VK_LEFT, VK_LEFT});
     });
     EXPECT_TRUE(boxes.Seen().empty());
 }

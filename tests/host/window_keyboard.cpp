@@ -1,7 +1,7 @@
 // The library's windows worked from the keyboard alone, with real key
 // presses: the configuration dialog's pages, the tool bars as the last stop
-// of the Tab round, the about window's focus, and Alt+F4 wherever the focus
-// is.
+// of the Tab round, the logos in them that open the about window, the about
+// window's focus, and Alt+F4 wherever the focus is.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,6 +22,7 @@
 namespace {
 
 const wchar_t kDialogCaption[] = L"Configuración Scanner";
+const wchar_t kLogoName[] = L"Acerca de Quorvin";
 
 // The caption of the raised button of a tool bar; empty when none is.
 std::wstring RaisedButton(HWND bar) {
@@ -37,6 +38,62 @@ bool Press(HWND window, const std::vector<unsigned>& keys, HWND focus,
            const std::function<bool()>& holds = [] { return true; }) {
     return ui::PressKeys(window, keys) &&
            ui::WaitUntil([&] { return ui::FocusedControl(window) == focus && holds(); });
+}
+
+// The top row of a control as the screen shows it, where a focus rectangle runs.
+std::vector<COLORREF> TopRow(HWND control) {
+    const RECT client = ui::ClientRect(control);
+    HDC dc = GetDC(control);
+    std::vector<COLORREF> row;
+    for (int x = 0; x < client.right; ++x) row.push_back(GetPixel(dc, x, 0));
+    ReleaseDC(control, dc);
+    return row;
+}
+
+// The keys of a walk from a window's last stop before its tool bar to the
+// about window and back.
+struct LogoWalk {
+    std::vector<unsigned> toLogo;  // from the button the bar starts on
+    unsigned open;                 // on the logo
+    std::vector<unsigned> close;   // in the about window
+    const char* screenshot;        // of the window with the logo marked; null for none
+};
+
+// Tab to the bar, the arrows to its logo (no button raised, the bar named
+// after the logo, a focus mark round it), `open` shows the about window
+// with the focus on its Salir, `close` closes it, and the focus is back on
+// the logo; Right moves on to Salir and takes the mark away.
+void WalkToTheAboutWindow(HWND window, HWND lastStop, const LogoWalk& walk) {
+    HWND bar = ui::FindToolButton(window, L"Salir").bar;
+    HWND logo = ui::FindControlOfClass(bar, L"TkWindow");
+    ASSERT_NE(logo, nullptr);
+    ASSERT_TRUE(ui::FocusSteadily(lastStop));
+    const std::vector<COLORREF> atRest = TopRow(logo);
+    auto onLogo = [&] {
+        return RaisedButton(bar).empty() && ui::Text(bar) == kLogoName && TopRow(logo) != atRest;
+    };
+    ASSERT_TRUE(Press(window, {VK_TAB}, bar, [&] { return !RaisedButton(bar).empty(); }));
+    for (unsigned key : walk.toLogo) ASSERT_TRUE(ui::PressKeys(window, {key}));
+    ASSERT_TRUE(ui::WaitUntil([&] { return ui::FocusedControl(window) == bar && onLogo(); }));
+    if (walk.screenshot) ui::SaveScreenshot(window, ui::ScreenshotFile(walk.screenshot));
+
+    ASSERT_TRUE(ui::PressKeys(window, {walk.open}));
+    HWND about = nullptr;
+    ASSERT_TRUE(ui::WaitUntil([&] {
+        about = GetForegroundWindow();
+        return about != window && ui::IsVisible(about) && ui::FindControl(about, L"Página Soporte");
+    }));
+    HWND salir = ui::FindControl(about, L"&Salir");
+    ASSERT_TRUE(ui::WaitUntil([&] { return ui::FocusedControl(about) == salir; }));
+    ASSERT_TRUE(ui::PressKeys(about, walk.close));
+    EXPECT_TRUE(ui::WaitUntilClosed(about));
+    ASSERT_TRUE(ui::WaitUntil([&] {
+        return GetForegroundWindow() == window && ui::FocusedControl(window) == bar && onLogo();
+    })) << "the focus back on the logo";
+
+    EXPECT_TRUE(Press(window, {VK_RIGHT}, bar, [&] {
+        return RaisedButton(bar) == L"Salir" && ui::Text(bar) == L"Salir" && TopRow(logo) == atRest;
+    }));
 }
 
 class WindowKeyboard : public testing::Test {
@@ -140,8 +197,10 @@ TEST_F(WindowKeyboard, TheScanWindowsToolBarScansFromTheKeyboard) {
         ASSERT_TRUE(ui::WaitUntil([&] { return window.Enabled(L"Scan"); }));
         ASSERT_TRUE(ui::FocusSteadily(window.Edit(edExpires)));
         // Init Libs is done: the first button the bar can press is Scan;
-        // the next one, past the four that wait for a scan, Salir.
+        // past the four that wait for a scan, the logo, then Salir.
         ASSERT_TRUE(Press(frame, {VK_TAB}, bar, [&] { return RaisedButton(bar) == L"Scan"; }));
+        EXPECT_TRUE(Press(frame, {VK_RIGHT}, bar,
+                          [&] { return RaisedButton(bar).empty() && ui::Text(bar) == kLogoName; }));
         EXPECT_TRUE(Press(frame, {VK_RIGHT}, bar, [&] { return RaisedButton(bar) == L"Salir"; }));
         EXPECT_TRUE(Press(frame, {VK_RIGHT}, bar, [&] { return RaisedButton(bar) == L"Scan"; }));
         ASSERT_TRUE(ui::PressKeys(frame, {VK_RETURN}));
@@ -152,6 +211,23 @@ TEST_F(WindowKeyboard, TheScanWindowsToolBarScansFromTheKeyboard) {
         EXPECT_EQ(SimCallCount("ScanBmpFile"), 1);
     }));
     EXPECT_TRUE(boxes.Seen().empty()) << "no cancelled scan";
+}
+
+// The scan window at rest can press only Salir; the dialog starts on Guardar
+// and has four buttons before the logo.
+TEST_F(WindowKeyboard, TheLogosOpenTheAboutWindowFromTheToolBars) {
+    ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
+        SCOPED_TRACE("scan window");
+        WalkToTheAboutWindow(window.Handle(), window.Edit(edExpires),
+                             {{VK_LEFT}, VK_RETURN, {VK_ESCAPE}, nullptr});
+    }));
+    DriveModalExport(host.IDConfigurar, kDialogCaption, [&](HWND dialog) {
+        SCOPED_TRACE("configuration dialog");
+        WalkToTheAboutWindow(dialog, ui::FindControl(dialog, L"Detectar estado automáticamente"),
+                             {{VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, VK_SPACE, {VK_RETURN},
+                              "configuration_dialog_logo_focused"});
+    });
+    EXPECT_TRUE(boxes.Seen().empty());
 }
 
 TEST_F(WindowKeyboard, TheAboutWindowOpensOnSalirAndTabReachesTheLink) {

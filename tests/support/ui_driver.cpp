@@ -335,23 +335,29 @@ void Close(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
 
 namespace {
 
-// A property of the control's object, read on this thread in COM's
-// multithreaded apartment, as a screen reader's thread reads it.
-std::wstring AccessibleText(HWND control, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*)) {
+// Asks the control's object with `ask(object, self)`, on this thread in
+// COM's multithreaded apartment, as a screen reader's thread asks it.
+void AskAccessible(HWND control, const std::function<void(IAccessible&, VARIANT)>& ask) {
     HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    std::wstring text;
     IAccessible* object = nullptr;
     if (SUCCEEDED(AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible,
                                              reinterpret_cast<void**>(&object)))) {
         VARIANT self = {};
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
-        BSTR value = nullptr;
-        if ((object->*read)(self, &value) == S_OK && value) text.assign(value, SysStringLen(value));
-        SysFreeString(value);
+        ask(*object, self);
         object->Release();
     }
     if (SUCCEEDED(com)) CoUninitialize();
+}
+
+std::wstring AccessibleText(HWND control, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*)) {
+    std::wstring text;
+    AskAccessible(control, [&](IAccessible& object, VARIANT self) {
+        BSTR value = nullptr;
+        if ((object.*read)(self, &value) == S_OK && value) text.assign(value, SysStringLen(value));
+        SysFreeString(value);
+    });
     return text;
 }
 
@@ -360,6 +366,15 @@ std::wstring AccessibleText(HWND control, HRESULT (STDMETHODCALLTYPE IAccessible
 std::wstring AccessibleName(HWND control) { return AccessibleText(control, &IAccessible::get_accName); }
 std::wstring AccessibleValue(HWND control) {
     return AccessibleText(control, &IAccessible::get_accValue);
+}
+LONG AccessibleRole(HWND control) {
+    LONG role = 0;
+    AskAccessible(control, [&](IAccessible& object, VARIANT self) {
+        VARIANT answer = {};
+        if (object.get_accRole(self, &answer) == S_OK && answer.vt == VT_I4) role = answer.lVal;
+        VariantClear(&answer);
+    });
+    return role;
 }
 
 bool SaveScreenshot(HWND window, const std::string& pngFile) {

@@ -88,6 +88,8 @@ void Close(HWND window);
 // name, and the value; empty when there is none.
 std::wstring AccessibleName(HWND control);
 std::wstring AccessibleValue(HWND control);
+// The object's role (ROLE_SYSTEM_PUSHBUTTON ...); 0 when it cannot be read.
+LONG AccessibleRole(HWND control);
 
 // The window as shown, frame included, as a PNG file.
 bool SaveScreenshot(HWND window, const std::string& pngFile);
