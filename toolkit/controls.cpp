@@ -405,6 +405,26 @@ TButton::TButton(TControl& parent, const TBounds& bounds, const std::wstring& ca
     if (modalResult == mrCancel) Form().SetCancelButton(*this);
 }
 
+// Dialog navigation gives Enter only to a default button, and a form has
+// none: the button takes it, unless the form moved the focus on at that
+// key (OnKeyDown).
+LRESULT TButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETDLGCODE: {
+        auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+        return TControl::WindowProc(message, wParam, lParam) | (enter ? DLGC_WANTMESSAGE : 0);
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN && GetFocus() == Handle()) {
+            SendMessageW(Handle(), BM_CLICK, 0, 0);
+            return 0;
+        }
+        break;
+    }
+    return TControl::WindowProc(message, wParam, lParam);
+}
+
 bool TButton::HandleCommand(HWND, WORD code, WORD) {
     if (code != BN_CLICKED) return false;
     if (modalResult_ != mrNone) Form().SetModalResult(modalResult_);

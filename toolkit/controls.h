@@ -182,12 +182,14 @@ private:
 class TButton : public TControl {
 public:
     // A click sets the form's modal result (when not mrNone), then runs
-    // OnClick. With mrCancel, Escape presses it while it is shown and enabled.
+    // OnClick. Enter or Space on the button presses it; with mrCancel,
+    // Escape does too while it is shown and enabled.
     TButton(TControl& parent, const TBounds& bounds, const std::wstring& caption,
             int modalResult = 0);
     std::function<void()> OnClick;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool HandleCommand(HWND source, WORD code, WORD id) override;
 
 private:

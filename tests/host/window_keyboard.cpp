@@ -213,8 +213,9 @@ TEST_F(WindowKeyboard, TheScanWindowsToolBarScansFromTheKeyboard) {
     EXPECT_TRUE(boxes.Seen().empty()) << "no cancelled scan";
 }
 
-// The scan window at rest can press only Salir; the dialog starts on Guardar
-// and has four buttons before the logo.
+// The scan window at rest can press only Salir; the dialog starts on
+// Guardar, four buttons before the logo, and the second time on Salir, where
+// the first walk ended.
 TEST_F(WindowKeyboard, TheLogosOpenTheAboutWindowFromTheToolBars) {
     ASSERT_TRUE(DriveScanWindow([&] { host.IDShowScanForm(); }, [&](ScanWindow& window) {
         SCOPED_TRACE("scan window");
@@ -223,9 +224,11 @@ TEST_F(WindowKeyboard, TheLogosOpenTheAboutWindowFromTheToolBars) {
     }));
     DriveModalExport(host.IDConfigurar, kDialogCaption, [&](HWND dialog) {
         SCOPED_TRACE("configuration dialog");
-        WalkToTheAboutWindow(dialog, ui::FindControl(dialog, L"Detectar estado automáticamente"),
-                             {{VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, VK_SPACE, {VK_RETURN},
+        HWND last = ui::FindControl(dialog, L"Detectar estado automáticamente");
+        WalkToTheAboutWindow(dialog, last,
+                             {{VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, VK_RETURN, {VK_RETURN},
                               "configuration_dialog_logo_focused"});
+        WalkToTheAboutWindow(dialog, last, {{VK_LEFT}, VK_SPACE, {VK_SPACE}, nullptr});
     });
     EXPECT_TRUE(boxes.Seen().empty());
 }
