@@ -207,7 +207,9 @@ class FrontDeskPage(unittest.TestCase):
                                           ".map((grupo) => Number(grupo.dataset.secuencia))"), guests[1:])
 
         # A bridge started again numbers other guests alike: the stay is lost, and the current
-        # document, which then came while the page was away, joins it.
+        # document, which then came while the page was away, joins it. (Chromium asks only a
+        # page the clerk has used.)
+        browser.click("ver%d" % guests[1])
         browser.evaluate("sessionStorage.setItem('quorvin.estancia', JSON.stringify(Object.assign("
                          "JSON.parse(sessionStorage.getItem('quorvin.estancia')), {puente: 'an earlier run'})))")
         self.assertEqual(browser.reload(), "beforeunload")
