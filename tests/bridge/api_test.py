@@ -26,6 +26,14 @@ def expect_document(test, document, identity, first_name, images):
     test.assertEqual(sorted(document["images"]), images)
 
 
+def scan_by_button(sample, button):
+    """(status, document) of the scan that a press of `button` starts with `sample` on the tray."""
+    after = bridge.get_json("/v1/record")[1]["sequence"]
+    bridge.tray(sample)
+    bridge.press(button)
+    return bridge.get_json("/v1/documents/next?timeout=60&after=%d" % after)
+
+
 class Road(unittest.TestCase):
     def test_a_button_press_gives_the_record_and_its_images_to_every_reader(self):
         listener = EventListener(bridge)
@@ -139,10 +147,7 @@ class Road(unittest.TestCase):
                                "permisoValidez": "2033-11-23"}, None),
         ]
         for row, (sample, button, expected, codes) in enumerate(rows):
-            bridge.tray(sample)
-            bridge.press(button)
-            status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                               % bridge.get_json("/v1/record")[1]["sequence"])
+            status, document = scan_by_button(sample, button)
             self.assertEqual(status, 200, "row %d" % row)
             traveller = document["traveller"]
             self.assertEqual({key: traveller[key] for key in expected}, expected, "row %d: %s" % (row, traveller))
@@ -159,10 +164,7 @@ class Road(unittest.TestCase):
                 self.assertEqual(document["record"]["CardField19"], "ESPAÑOLA - ESP ")
                 self.assertEqual(traveller["sources"]["nombre"], "visual")
         # Nothing recognised: no traveller, and the reason says why.
-        bridge.tray("es_permit")
-        bridge.press(1)
-        status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                           % bridge.get_json("/v1/record")[1]["sequence"])
+        status, document = scan_by_button("es_permit", 1)
         self.assertEqual((document["traveller"], document["problems"]), (None, []))
 
     def test_configure_opens_the_dialog_and_answers_the_settings(self):
@@ -361,10 +363,7 @@ def desk_guest(sequence, **changes):
 
 class Register(unittest.TestCase):
     def scan(self, sample, button):
-        bridge.tray(sample)
-        bridge.press(button)
-        status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                           % bridge.get_json("/v1/record")[1]["sequence"])
+        status, document = scan_by_button(sample, button)
         self.assertEqual(status, 200)
         return document["sequence"]
 
@@ -548,10 +547,7 @@ class Guard(unittest.TestCase):
             lambda: bridge.request("GET", "/v1/documents/next?timeout=0", source="127.0.0.1")[0] == 204, 10))
 
     def test_the_access_log_names_requests_but_no_guest(self):
-        bridge.tray("es_id_front")
-        bridge.press(1)
-        status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                           % bridge.get_json("/v1/record")[1]["sequence"])
+        status, document = scan_by_button("es_id_front", 1)
         self.assertEqual(status, 200)
         bridge.request("GET", "/v1/status?secret=1", token=False)
         log = (bridge.private_folder() / "bridge-access.log").read_text()
@@ -571,10 +567,7 @@ class Retention(unittest.TestCase):
     def test_each_document_has_its_own_files_and_delete_removes_them(self):
         documents = []
         for sample, button in [("es_id_front", 1), ("es_passport", 2)]:
-            bridge.tray(sample)
-            bridge.press(button)
-            status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                               % bridge.get_json("/v1/record")[1]["sequence"])
+            status, document = scan_by_button(sample, button)
             self.assertEqual(status, 200)
             documents.append(document)
         card, passport = documents
@@ -603,12 +596,8 @@ class Retention(unittest.TestCase):
             if deleted is not None:
                 self.assertEqual(answer["deleted"], deleted, "row %d" % row)
 
-
     def test_a_kept_document_and_its_images_by_sequence_after_later_scans(self):
-        bridge.tray("es_passport")
-        bridge.press(2)
-        status, passport = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                           % bridge.get_json("/v1/record")[1]["sequence"])
+        status, passport = scan_by_button("es_passport", 2)
         self.assertEqual(status, 200)
         # A later guest by the scan window: its answer is kept too, but is no event.
         bridge.tray("es_id_front")
