@@ -54,6 +54,28 @@ std::optional<std::string_view> QueryValue(std::string_view query, std::string_v
     return std::nullopt;
 }
 
+// A path segment naming an image: A, B, F or S.
+std::optional<char> ImageSide(std::string_view text) {
+    std::string_view sides = LibraryHost::kImageSides;
+    if (text.size() != 1 || sides.find(text[0]) == std::string_view::npos) return std::nullopt;
+    return text[0];
+}
+
+constexpr char kImageSidesError[] = "images are A, B, F and S";
+constexpr char kNoSuchImage[] = "the document has no such image";
+
+// `count` non-empty segments with '/' between them.
+bool HasSegments(std::string_view text, size_t count) {
+    size_t found = 0;
+    for (;;) {
+        size_t slash = text.find('/');
+        if (text.substr(0, slash).empty()) return false;
+        ++found;
+        if (slash == std::string_view::npos) return found == count;
+        text.remove_prefix(slash + 1);
+    }
+}
+
 bool IsSampleName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxSampleName &&
            std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -94,12 +116,14 @@ const BridgeApi::Route BridgeApi::kRoutes[] = {
     {http::verb::get, "/", &BridgeApi::Page, false},
     {http::verb::get, "/v1/status", &BridgeApi::Status, false},
     {http::verb::get, "/v1/documents/next", &BridgeApi::NextDocument, false},
+    {http::verb::get, "/v1/documents/", &BridgeApi::KeptDocument, false},
     {http::verb::delete_, "/v1/documents/", &BridgeApi::DeleteDocument, false},
     {http::verb::get, "/v1/events", &BridgeApi::Events, false},
     {http::verb::post, "/v1/scan", &BridgeApi::Scan, false},
     {http::verb::post, "/v1/register", &BridgeApi::Register, false},
     {http::verb::get, "/v1/record", &BridgeApi::Record, false},
     {http::verb::get, "/v1/images/", &BridgeApi::Image, false},
+    {http::verb::get, "/v1/images/", &BridgeApi::DocumentImage, false, 2},
     {http::verb::get, "/v1/country-codes/", &BridgeApi::CountryCode, false},
     {http::verb::post, "/v1/configure", &BridgeApi::Configure, false},
     {http::verb::post, "/v1/simulator/tray", &BridgeApi::SimulatorTray, true},
@@ -136,12 +160,14 @@ void BridgeApi::Handle(const std::shared_ptr<HttpConnection>& connection) {
         if (prefix) {
             if (!path.starts_with(route.path)) continue;
             parameter = path.substr(route.path.size());
-            if (parameter.empty() || parameter.find('/') != std::string_view::npos) continue;
+            if (!HasSegments(parameter, route.parameters)) continue;
         } else if (path != route.path) {
             continue;
         }
         if (request.method() != route.method) {
-            allowed += (allowed.empty() ? "" : ", ") + std::string(http::to_string(route.method));
+            std::string method(http::to_string(route.method));
+            if (allowed.find(method) == std::string::npos)
+                allowed += (allowed.empty() ? "" : ", ") + method;
             continue;
         }
         (this->*route.handle)(Call{connection, parameter, query});
@@ -238,12 +264,25 @@ void BridgeApi::Events(const Call& call) {
     events_.Subscribe(call.connection, lastEventId);
 }
 
-void BridgeApi::DeleteDocument(const Call& call) {
-    auto sequence = ParseNumber<uint64_t>(call.parameter);
-    if (!sequence) {
+std::optional<uint64_t> BridgeApi::Sequence(const Call& call, std::string_view text) {
+    auto sequence = ParseNumber<uint64_t>(text);
+    if (!sequence)
         call.connection->ReplyError(http::status::bad_request, "a document is named by its sequence");
-        return;
-    }
+    return sequence;
+}
+
+void BridgeApi::KeptDocument(const Call& call) {
+    auto sequence = Sequence(call, call.parameter);
+    if (!sequence) return;
+    if (auto document = events_.Document(*sequence))
+        call.connection->Reply(std::move(*document));
+    else
+        call.connection->ReplyError(http::status::not_found, events_.NotKept(*sequence));
+}
+
+void BridgeApi::DeleteDocument(const Call& call) {
+    auto sequence = Sequence(call, call.parameter);
+    if (!sequence) return;
     OnUiThread(call.connection, [this, sequence = *sequence] {
         auto deleted = library_.DeleteImages(sequence);
         if (!deleted) return ErrorResponse(http::status::not_found, "no such document yet");
@@ -267,16 +306,25 @@ void BridgeApi::Register(const Call& call) {
     });
 }
 
-void BridgeApi::Scan(const Call& call) { ShowModal(call, &LibraryHost::ShowScanWindow); }
+// The scan's document is kept with the events, before its answer goes.
+void BridgeApi::Scan(const Call& call) {
+    ShowModal(call, [this] {
+        nlohmann::json document = library_.ShowScanWindow();
+        asio::post(io_, [this, document] { events_.Keep(document); });
+        return document;
+    });
+}
 
-void BridgeApi::Configure(const Call& call) { ShowModal(call, &LibraryHost::ShowConfiguration); }
+void BridgeApi::Configure(const Call& call) {
+    ShowModal(call, [this] { return library_.ShowConfiguration(); });
+}
 
-void BridgeApi::ShowModal(const Call& call, nlohmann::json (LibraryHost::*show)()) {
+void BridgeApi::ShowModal(const Call& call, std::function<nlohmann::json()> show) {
     call.connection->WatchForClose([] {});
-    OnUiThread(call.connection, [this, show] {
+    OnUiThread(call.connection, [this, show = std::move(show)] {
         if (library_.WindowOpen())
             return ErrorResponse(http::status::conflict, "a window of the library is open");
-        return JsonResponse(http::status::ok, (library_.*show)());
+        return JsonResponse(http::status::ok, show());
     });
 }
 
@@ -286,17 +334,44 @@ void BridgeApi::Record(const Call& call) {
 }
 
 void BridgeApi::Image(const Call& call) {
-    std::string_view sides = LibraryHost::kImageSides;
-    if (call.parameter.size() != 1 || sides.find(call.parameter[0]) == std::string_view::npos) {
-        call.connection->ReplyError(http::status::not_found, "images are A, B, F and S");
+    auto side = ImageSide(call.parameter);
+    if (!side) {
+        call.connection->ReplyError(http::status::not_found, kImageSidesError);
         return;
     }
-    char side = call.parameter[0];
+    ReplyImage(call, [this, side = *side] { return library_.ImageFile(side); });
+}
+
+// Only the files the bridge recorded for the document, never a path taken
+// from the request.
+void BridgeApi::DocumentImage(const Call& call) {
+    size_t slash = call.parameter.find('/');
+    auto sequence = Sequence(call, call.parameter.substr(0, slash));
+    if (!sequence) return;
+    auto side = ImageSide(call.parameter.substr(slash + 1));
+    if (!side) {
+        call.connection->ReplyError(http::status::not_found, kImageSidesError);
+        return;
+    }
+    if (!events_.Keeps(*sequence)) {
+        call.connection->ReplyError(http::status::not_found, events_.NotKept(*sequence));
+        return;
+    }
+    if (!events_.HasImage(*sequence, *side)) {
+        call.connection->ReplyError(http::status::not_found, kNoSuchImage);
+        return;
+    }
+    ReplyImage(call, [this, sequence = *sequence, side = *side] {
+        return library_.ImageFile(sequence, side);
+    });
+}
+
+void BridgeApi::ReplyImage(const Call& call, std::function<std::optional<std::wstring>()> file) {
     // Read where the library writes its files, so that none is half written.
-    OnUiThread(call.connection, [this, side] {
-        auto path = library_.ImageFile(side);
+    OnUiThread(call.connection, [file = std::move(file)] {
+        auto path = file();
         auto bytes = path ? ReadFileBytes(*path) : std::nullopt;
-        if (!bytes) return ErrorResponse(http::status::not_found, "the document has no such image");
+        if (!bytes) return ErrorResponse(http::status::not_found, kNoSuchImage);
         Response response{http::status::ok, 11};
         response.set(http::field::content_type, ImageContentType(IDGetExtImg()));
         response.body() = std::move(*bytes);

@@ -28,26 +28,30 @@ public:
 private:
     struct Call {
         const std::shared_ptr<HttpConnection>& connection;
-        std::string_view parameter;  // the last path segment of a prefix route
+        // After a prefix route's path: its parameters, with '/' between them.
+        std::string_view parameter;
         std::string_view query;
     };
     struct Route {
         http::verb method;
-        std::string_view path;  // ends with '/' when a parameter follows
+        std::string_view path;  // ends with '/' when parameters follow
         void (BridgeApi::*handle)(const Call& call);
         bool simulatorOnly;
+        size_t parameters = 1;  // path segments after a prefix route's path
     };
     static const Route kRoutes[];
 
     void Page(const Call& call);
     void Status(const Call& call);
     void NextDocument(const Call& call);
+    void KeptDocument(const Call& call);
     void DeleteDocument(const Call& call);
     void Register(const Call& call);
     void Events(const Call& call);
     void Scan(const Call& call);
     void Record(const Call& call);
     void Image(const Call& call);
+    void DocumentImage(const Call& call);
     void CountryCode(const Call& call);
     void Configure(const Call& call);
     void SimulatorTray(const Call& call);
@@ -55,7 +59,11 @@ private:
 
     // Shows a modal window of the library, unless one is open (409), and
     // answers when it is closed.
-    void ShowModal(const Call& call, nlohmann::json (LibraryHost::*show)());
+    void ShowModal(const Call& call, std::function<nlohmann::json()> show);
+    // Answers the image file that `file` names on the user-interface thread.
+    void ReplyImage(const Call& call, std::function<std::optional<std::wstring>()> file);
+    // The sequence that `text` names, or nothing after answering 400.
+    std::optional<uint64_t> Sequence(const Call& call, std::string_view text);
     // Runs `work` on the user-interface thread and sends its answer.
     void OnUiThread(const std::shared_ptr<HttpConnection>& connection,
                     std::function<Response()> work);

@@ -2,9 +2,25 @@
 
 #include <algorithm>
 
-const EventHub::Kept* EventHub::FirstAfter(uint64_t sequence) const {
+const EventHub::Kept& EventHub::Add(const nlohmann::json& document, bool event) {
+    Kept kept{document.at("sequence").get<uint64_t>(), document.dump(), {}, event};
+    const nlohmann::json images = document.value("images", nlohmann::json::object());
+    for (const auto& image : images.items()) kept.imageSides += image.key();
+    latest_ = std::max(latest_, kept.sequence);
+    kept_.push_back(std::move(kept));
+    if (kept_.size() > kKeptDocuments) kept_.pop_front();
+    return kept_.back();
+}
+
+const EventHub::Kept* EventHub::Find(uint64_t sequence) const {
     for (const Kept& document : kept_)
-        if (document.sequence > sequence) return &document;
+        if (document.sequence == sequence) return &document;
+    return nullptr;
+}
+
+const EventHub::Kept* EventHub::FirstEventAfter(uint64_t sequence) const {
+    for (const Kept& document : kept_)
+        if (document.event && document.sequence > sequence) return &document;
     return nullptr;
 }
 
@@ -25,7 +41,7 @@ std::shared_ptr<const std::string> EventHub::EventFrame(const Kept& document) {
 void EventHub::WaitForNext(const std::shared_ptr<HttpConnection>& connection,
                            std::chrono::seconds timeout, std::optional<uint64_t> after) {
     if (after) {
-        if (const Kept* document = FirstAfter(*after)) {
+        if (const Kept* document = FirstEventAfter(*after)) {
             connection->Reply(DocumentResponse(*document));
             return;
         }
@@ -52,14 +68,13 @@ void EventHub::Subscribe(const std::shared_ptr<HttpConnection>& connection,
     connection->StartEventStream([this, key] { Forget(key); });
     if (lastEventId)
         for (const Kept& document : kept_)
-            if (document.sequence > *lastEventId) connection->SendEvent(EventFrame(document));
+            if (document.event && document.sequence > *lastEventId)
+                connection->SendEvent(EventFrame(document));
     if (!connection->Closed()) subscribers_.push_back(connection);
 }
 
 void EventHub::Publish(const nlohmann::json& document) {
-    kept_.push_back({document.at("sequence").get<uint64_t>(), document.dump()});
-    if (kept_.size() > kKeptDocuments) kept_.pop_front();
-    const Kept& latest = kept_.back();
+    const Kept& latest = Add(document, true);
 
     std::list<Waiter> answered;
     answered.swap(waiters_);
@@ -69,6 +84,26 @@ void EventHub::Publish(const nlohmann::json& document) {
     }
     auto frame = EventFrame(latest);
     for (const auto& subscriber : std::vector(subscribers_)) subscriber->SendEvent(frame);
+}
+
+void EventHub::Keep(const nlohmann::json& document) { Add(document, false); }
+
+std::optional<Response> EventHub::Document(uint64_t sequence) const {
+    const Kept* document = Find(sequence);
+    if (!document) return std::nullopt;
+    return DocumentResponse(*document);
+}
+
+std::string EventHub::NotKept(uint64_t sequence) const {
+    if (sequence == 0 || sequence > latest_) return "no such document yet";
+    return "document " + std::to_string(sequence) +
+           " is no longer kept by the bridge (deleted, or older than the last " +
+           std::to_string(kKeptDocuments) + ")";
+}
+
+bool EventHub::HasImage(uint64_t sequence, char side) const {
+    const Kept* document = Find(sequence);
+    return document && document->imageSides.find(side) != std::string::npos;
 }
 
 void EventHub::Withdraw(uint64_t sequence) {

@@ -66,6 +66,12 @@ void ImageStore::Add(uint64_t sequence, const std::vector<std::wstring>& files) 
     }
 }
 
+bool ImageStore::Keeps(uint64_t sequence, const std::wstring& path) const {
+    return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& file) {
+        return file.sequence == sequence && file.path == path;
+    });
+}
+
 std::vector<std::wstring> ImageStore::Delete(uint64_t sequence) {
     std::vector<std::wstring> deleted;
     std::erase_if(kept_, [&](const Kept& file) {

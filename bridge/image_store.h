@@ -21,6 +21,8 @@ public:
     void CleanUp(const std::wstring& folder);
     // The files that document `sequence` wrote.
     void Add(uint64_t sequence, const std::vector<std::wstring>& files);
+    // `path` is a file of document `sequence` not deleted yet.
+    bool Keeps(uint64_t sequence, const std::wstring& path) const;
     // Deletes the document's files now; the names of those deleted.
     std::vector<std::wstring> Delete(uint64_t sequence);
     void DeleteExpired();

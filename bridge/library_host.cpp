@@ -85,6 +85,7 @@ uint64_t LibraryHost::Now() {
 
 void LibraryHost::Start() {
     currentSince_ = nextSince_ = Now();
+    run_ = std::to_string(currentSince_);
     IDInitSystem(nullptr);
     images_.CleanUp(Wide(IDGetPathImg()));
     IDSetNombreBaseImg(ImageStore::BaseName(sequence_ + 1).c_str());
@@ -95,7 +96,7 @@ void LibraryHost::Start() {
 
 nlohmann::json LibraryHost::Status() const {
     return {{"started", started_}, {"monitoring", monitoring_}, {"version", LibraryVersion()},
-            {"windowOpen", WindowOpen()}, {"documents", sequence_}};
+            {"windowOpen", WindowOpen()}, {"documents", sequence_}, {"run", run_}};
 }
 
 bool LibraryHost::WindowOpen() const {
@@ -171,6 +172,12 @@ std::optional<std::wstring> LibraryHost::ImageFile(char side) const {
     std::wstring path = Wide(ImagePath(sequence_, side, IDGetExtImg()));
     auto written = LastWritten(path);
     if (!written || *written < currentSince_) return std::nullopt;
+    return path;
+}
+
+std::optional<std::wstring> LibraryHost::ImageFile(uint64_t sequence, char side) const {
+    std::wstring path = Wide(ImagePath(sequence, side, IDGetExtImg()));
+    if (!images_.Keeps(sequence, path)) return std::nullopt;
     return path;
 }
 

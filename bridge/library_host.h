@@ -43,6 +43,8 @@ public:
     nlohmann::json CurrentDocument() const;
     // The image file of the current document, when it wrote one.
     std::optional<std::wstring> ImageFile(char side) const;
+    // The image file that document `sequence` wrote, while it is kept.
+    std::optional<std::wstring> ImageFile(uint64_t sequence, char side) const;
     // Deletes a document's image files now (the desk is done with it); the
     // names deleted, or nothing for a sequence not given yet.
     std::optional<std::vector<std::string>> DeleteImages(uint64_t sequence);
@@ -77,6 +79,8 @@ private:
     bool monitoring_ = false;
     bool modalOpen_ = false;  // from the call until the window is visible, too
     uint64_t sequence_ = 0;
+    // Names this start of the bridge: sequences begin again with another.
+    std::string run_;
     // The current document's files are those written since currentSince_;
     // the next button document's since nextSince_ (file times).
     uint64_t currentSince_ = 0;

@@ -26,6 +26,14 @@ def expect_document(test, document, identity, first_name, images):
     test.assertEqual(sorted(document["images"]), images)
 
 
+def scan_by_button(sample, button):
+    """(status, document) of the scan that a press of `button` starts with `sample` on the tray."""
+    after = bridge.get_json("/v1/record")[1]["sequence"]
+    bridge.tray(sample)
+    bridge.press(button)
+    return bridge.get_json("/v1/documents/next?timeout=60&after=%d" % after)
+
+
 class Road(unittest.TestCase):
     def test_a_button_press_gives_the_record_and_its_images_to_every_reader(self):
         listener = EventListener(bridge)
@@ -139,10 +147,7 @@ class Road(unittest.TestCase):
                                "permisoValidez": "2033-11-23"}, None),
         ]
         for row, (sample, button, expected, codes) in enumerate(rows):
-            bridge.tray(sample)
-            bridge.press(button)
-            status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                               % bridge.get_json("/v1/record")[1]["sequence"])
+            status, document = scan_by_button(sample, button)
             self.assertEqual(status, 200, "row %d" % row)
             traveller = document["traveller"]
             self.assertEqual({key: traveller[key] for key in expected}, expected, "row %d: %s" % (row, traveller))
@@ -159,10 +164,7 @@ class Road(unittest.TestCase):
                 self.assertEqual(document["record"]["CardField19"], "ESPAÑOLA - ESP ")
                 self.assertEqual(traveller["sources"]["nombre"], "visual")
         # Nothing recognised: no traveller, and the reason says why.
-        bridge.tray("es_permit")
-        bridge.press(1)
-        status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                           % bridge.get_json("/v1/record")[1]["sequence"])
+        status, document = scan_by_button("es_permit", 1)
         self.assertEqual((document["traveller"], document["problems"]), (None, []))
 
     def test_configure_opens_the_dialog_and_answers_the_settings(self):
@@ -239,6 +241,8 @@ class Security(unittest.TestCase):
             "/v1/images/..%2F..%2F..%2Fwindows%2Fwin.ini", "/v1/images/../../windows/win.ini",
             "/v1/images/A/../../../windows/win.ini", "/v1/images/%41", "/v1/images/a", "/v1/images/C",
             "/v1/images/AB", "/v1/images/", "/v1/images/F%00.ini", "/../../windows/win.ini",
+            "/v1/images/1/..%2F..%2Fwindows%2Fwin.ini", "/v1/images/..%2F..%2Fwindows%2Fwin.ini/F",
+            "/v1/images/1/../../../windows/win.ini",
         ]):
             status, _, body = bridge.request("GET", path)
             self.assertIn(status, (400, 404), "row %d: %s" % (row, path))
@@ -359,10 +363,7 @@ def desk_guest(sequence, **changes):
 
 class Register(unittest.TestCase):
     def scan(self, sample, button):
-        bridge.tray(sample)
-        bridge.press(button)
-        status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                           % bridge.get_json("/v1/record")[1]["sequence"])
+        status, document = scan_by_button(sample, button)
         self.assertEqual(status, 200)
         return document["sequence"]
 
@@ -421,7 +422,7 @@ class Guard(unittest.TestCase):
         ]
         for row, (authorization, expected) in enumerate(rows):
             headers = {"Authorization": authorization} if authorization else {}
-            for path in ["/v1/status", "/v1/images/F", "/v1/nothing"]:
+            for path in ["/v1/status", "/v1/images/F", "/v1/documents/1", "/v1/images/1/F", "/v1/nothing"]:
                 status, answer_headers, _ = bridge.request("GET", path, headers=headers, token=False)
                 if expected == 401:
                     self.assertEqual(status, 401, "row %d: %s" % (row, path))
@@ -546,10 +547,7 @@ class Guard(unittest.TestCase):
             lambda: bridge.request("GET", "/v1/documents/next?timeout=0", source="127.0.0.1")[0] == 204, 10))
 
     def test_the_access_log_names_requests_but_no_guest(self):
-        bridge.tray("es_id_front")
-        bridge.press(1)
-        status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                           % bridge.get_json("/v1/record")[1]["sequence"])
+        status, document = scan_by_button("es_id_front", 1)
         self.assertEqual(status, 200)
         bridge.request("GET", "/v1/status?secret=1", token=False)
         log = (bridge.private_folder() / "bridge-access.log").read_text()
@@ -569,10 +567,7 @@ class Retention(unittest.TestCase):
     def test_each_document_has_its_own_files_and_delete_removes_them(self):
         documents = []
         for sample, button in [("es_id_front", 1), ("es_passport", 2)]:
-            bridge.tray(sample)
-            bridge.press(button)
-            status, document = bridge.get_json("/v1/documents/next?timeout=60&after=%d"
-                                               % bridge.get_json("/v1/record")[1]["sequence"])
+            status, document = scan_by_button(sample, button)
             self.assertEqual(status, 200)
             documents.append(document)
         card, passport = documents
@@ -600,6 +595,55 @@ class Retention(unittest.TestCase):
             self.assertEqual(status, expected, "row %d" % row)
             if deleted is not None:
                 self.assertEqual(answer["deleted"], deleted, "row %d" % row)
+
+    def test_a_kept_document_and_its_images_by_sequence_after_later_scans(self):
+        status, passport = scan_by_button("es_passport", 2)
+        self.assertEqual(status, 200)
+        # A later guest by the scan window: its answer is kept too, but is no event.
+        bridge.tray("es_id_front")
+        status, card = bridge.post_json("/v1/scan")
+        self.assertEqual((status, card["source"]), (200, "scan"))
+        self.assertEqual(bridge.get_json("/v1/documents/%d" % passport["sequence"]), (200, passport))
+        self.assertEqual(bridge.get_json("/v1/documents/%d" % card["sequence"]), (200, card))
+        self.assertEqual(bridge.request("GET", "/v1/documents/next?timeout=0&after=%d" % passport["sequence"])[0], 204)
+
+        # The earlier guest's face, not the current one's.
+        status, headers, face = bridge.request("GET", "/v1/images/%d/F" % passport["sequence"])
+        self.assertEqual((status, headers["content-type"]), (200, "image/jpeg"))
+        self.assertEqual(face, (bridge.image_folder() / passport["images"]["F"]).read_bytes())
+        self.assertNotEqual(face, bridge.request("GET", "/v1/images/F")[2])
+        self.assertEqual(bridge.request("GET", "/v1/images/%d/S" % card["sequence"])[0], 200)
+
+        unknown = card["sequence"] + 5
+        rows = [  # path, status, error
+            ("/v1/documents/%d" % unknown, 404, "no such document yet"),
+            ("/v1/documents/0", 404, "no such document yet"),
+            ("/v1/documents/x", 400, "a document is named by its sequence"),
+            ("/v1/documents/-1", 400, None), ("/v1/documents/1.0", 400, None),
+            ("/v1/images/%d/F" % unknown, 404, "no such document yet"),
+            ("/v1/images/%d/B" % card["sequence"], 404, "the document has no such image"),
+            ("/v1/images/%d/C" % card["sequence"], 404, "images are A, B, F and S"),
+            ("/v1/images/%d/f" % card["sequence"], 404, None),
+            ("/v1/images/x/F", 400, "a document is named by its sequence"),
+            ("/v1/images/%d/F/A" % card["sequence"], 404, None),
+            ("/v1/images/%d//F" % card["sequence"], 404, None),
+            ("/v1/images/%d/..%%2FF" % card["sequence"], 404, None),
+        ]
+        for row, (path, expected, error) in enumerate(rows):
+            status, answer = bridge.get_json(path)
+            self.assertEqual(status, expected, "row %d: %s" % (row, path))
+            if error:
+                self.assertEqual(answer["error"], error, "row %d" % row)
+        status, headers, _ = bridge.request("POST", "/v1/documents/%d" % card["sequence"])
+        self.assertEqual((status, headers["allow"]), (405, "GET, DELETE"))
+
+        # Deleted: neither the document nor its images any more; the other stays.
+        self.assertEqual(bridge.request_json("DELETE", "/v1/documents/%d" % passport["sequence"])[0], 200)
+        status, answer = bridge.get_json("/v1/documents/%d" % passport["sequence"])
+        self.assertEqual(status, 404)
+        self.assertIn("no longer kept", answer["error"])
+        self.assertEqual(bridge.request("GET", "/v1/images/%d/F" % passport["sequence"])[0], 404)
+        self.assertEqual(bridge.get_json("/v1/documents/%d" % card["sequence"])[0], 200)
 
 
 # Planted before the bridge starts: name, age in seconds, the bridge's own.
@@ -641,6 +685,9 @@ class Expiry(unittest.TestCase):
         print("\nimages deleted %.0f s after the event" % (time.monotonic() - start))
         self.assertGreater(time.monotonic() - start, 25)
         self.assertEqual(bridge.request("GET", "/v1/images/F")[0], 404)
+        # The document is still kept; its images are not.
+        self.assertEqual(bridge.get_json("/v1/documents/%d" % document["sequence"]), (200, document))
+        self.assertEqual(bridge.request("GET", "/v1/images/%d/F" % document["sequence"])[0], 404)
         self.assertTrue(bridge.wait_until(lambda: not (folder / "bridge-900S.JPG").exists(), 30))
         self.assertTrue((folder / "guest.JPG").exists())
 

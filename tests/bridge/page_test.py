@@ -13,6 +13,7 @@ import fcntl
 import json
 import os
 import pathlib
+import select
 import shutil
 import subprocess
 import sys
@@ -56,27 +57,50 @@ class DevTools:
         page = next(t for t in self.call("Target.getTargets")["targetInfos"] if t["type"] == "page")
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
 
-    def call(self, method, session=None, **params):
+    def send(self, method, session=None, **params):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
         if session:
             message["sessionId"] = session
         os.write(self.commands, json.dumps(message).encode() + b"\0")
+        return self.next_id
+
+    def receive(self, timeout=60):
+        """The next reply or event."""
+        while b"\0" not in self.buffer:
+            if not select.select([self.replies], [], [], timeout)[0]:
+                raise RuntimeError("chromium said nothing for %d s" % timeout)
+            chunk = os.read(self.replies, 1 << 20)
+            if not chunk:
+                raise RuntimeError("chromium went away")
+            self.buffer += chunk
+        text, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(text)
+
+    def call(self, method, session=None, **params):
+        sent = self.send(method, session, **params)
         while True:
-            while b"\0" not in self.buffer:
-                chunk = os.read(self.replies, 1 << 20)
-                if not chunk:
-                    raise RuntimeError("chromium went away")
-                self.buffer += chunk
-            text, self.buffer = self.buffer.split(b"\0", 1)
-            reply = json.loads(text)
-            if reply.get("id") == self.next_id:
+            reply = self.receive()
+            if reply.get("id") == sent:
                 if "error" in reply:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
                 return reply["result"]
 
     def page(self, method, **params):
         return self.call(method, session=self.session, **params)
+
+    def reload(self):
+        """Reloads as F5 does, staying when the page asks first; the kind of question asked, or None."""
+        self.page("Page.enable")
+        self.send("Page.reload", session=self.session)
+        asked = None
+        while True:
+            message = self.receive()
+            if message.get("method") == "Page.javascriptDialogOpening":
+                asked = message["params"]["type"]
+                self.send("Page.handleJavaScriptDialog", session=self.session, accept=True)
+            elif message.get("method") == "Page.loadEventFired":
+                return asked
 
     def evaluate(self, expression):
         return self.page("Runtime.evaluate", expression=expression, returnByValue=True)["result"].get("value")
@@ -146,6 +170,55 @@ class FrontDeskPage(unittest.TestCase):
         self.assertIn("<numeroDocumento>00000000T</numeroDocumento>", xml)
         self.assertEqual(browser.text_of("errorParte"), "")
 
+    def reload_the_stay(self, browser):
+        """The two guests left come back after a reload, the typed data not; one the bridge lost is named."""
+        guests = [int(browser.evaluate("document.getElementById('huespedes').children[%d].dataset.secuencia" % n))
+                  for n in range(2)]
+        self.assertEqual(browser.evaluate("Object.keys(localStorage).sort()"),
+                         ["quorvin.bridge.token", "quorvin.establecimiento"])
+        run = bridge.get_json("/v1/status")[1]["run"]
+        self.assertEqual(json.loads(browser.evaluate("sessionStorage.getItem('quorvin.estancia')")),
+                         {"puente": run, "huespedes": guests, "visto": guests[1]})
+        # The desk's typed data would be lost: leaving asks first.
+        self.assertEqual(browser.reload(), "beforeunload")
+        self.assertTrue(browser.wait_for("document.getElementById('conexion').className === 'activa'"))
+        self.assertTrue(browser.wait_for("document.getElementById('huespedes').children.length === 2"))
+        self.assertEqual([int(browser.evaluate("document.getElementById('huespedes').children[%d].dataset.secuencia"
+                                               % n)) for n in range(2)], guests)
+        self.assertEqual(browser.evaluate("document.querySelector('#h%d [name=direccion]').value" % guests[0]), "")
+        self.assertTrue(browser.evaluate("document.getElementById('avisoEstancia').hidden"))
+        self.assertTrue(browser.wait_for("document.getElementById('datos').innerText.includes('JUAN CARLOS')"))
+        self.assertTrue(browser.evaluate("document.getElementById('clave').hidden"))
+        # An earlier guest shown again, with its own face.
+        browser.click("ver%d" % guests[0])
+        number = self.documents[guests[0]]["traveller"]["numeroDocumento"]
+        self.assertTrue(browser.wait_for("document.getElementById('datos').innerText.includes('%s')" % number))
+        self.assertTrue(browser.wait_for("!document.getElementById('cara').hidden"
+                                         " && document.getElementById('cara').naturalWidth > 0"))
+
+        # The bridge no longer keeps the first guest.
+        self.assertEqual(bridge.request("DELETE", "/v1/documents/%d" % guests[0])[0], 200)
+        self.assertEqual(browser.reload(), "beforeunload")
+        self.assertTrue(browser.wait_for("document.getElementById('conexion').className === 'activa'"))
+        self.assertTrue(browser.wait_for("!document.getElementById('avisoEstancia').hidden"))
+        self.assertEqual(browser.text_of("avisoEstancia"), "El puente ya no guarda al huésped 1.º de la estancia"
+                         " (por orden de escaneo): vuelva a escanear su documento.")
+        self.assertEqual(browser.evaluate("[...document.getElementById('huespedes').children]"
+                                          ".map((grupo) => Number(grupo.dataset.secuencia))"), guests[1:])
+
+        # A bridge started again numbers other guests alike: the stay is lost, and the current
+        # document, which then came while the page was away, joins it. (Chromium asks only a
+        # page the clerk has used.)
+        browser.click("ver%d" % guests[1])
+        browser.evaluate("sessionStorage.setItem('quorvin.estancia', JSON.stringify(Object.assign("
+                         "JSON.parse(sessionStorage.getItem('quorvin.estancia')), {puente: 'an earlier run'})))")
+        self.assertEqual(browser.reload(), "beforeunload")
+        self.assertTrue(browser.wait_for("document.getElementById('conexion').className === 'activa'"))
+        self.assertTrue(browser.wait_for("!document.getElementById('avisoEstancia').hidden"))
+        self.assertIn("ya no guarda al huésped 1.º de la estancia", browser.text_of("avisoEstancia"))
+        self.assertEqual(json.loads(browser.evaluate("sessionStorage.getItem('quorvin.estancia')")),
+                         {"puente": run, "huespedes": guests[1:], "visto": guests[1]})
+
     def test_the_page_shows_documents_as_they_arrive_and_scans_with_its_button(self):
         browser = DevTools()
         try:
@@ -214,11 +287,7 @@ class FrontDeskPage(unittest.TestCase):
             screenshot.write_bytes(base64.b64decode(shot))
             print("screenshot:", screenshot)
 
-            # Opened again, it has the key and the current document.
-            browser.page("Page.reload")
-            self.assertTrue(browser.wait_for("document.getElementById('conexion').className === 'activa'"))
-            self.assertTrue(browser.wait_for("document.getElementById('datos').innerText.includes('JUAN CARLOS')"))
-            self.assertTrue(browser.evaluate("document.getElementById('clave').hidden"))
+            self.reload_the_stay(browser)
             # "Terminado": the guest's images leave the desk's computer.
             sequence = bridge.get_json("/v1/record")[1]["sequence"]
             files = list(bridge.image_folder().glob("bridge-%d?.*" % sequence))
@@ -228,6 +297,12 @@ class FrontDeskPage(unittest.TestCase):
                                              " === 'Imágenes del huésped borradas del puesto.'"))
             self.assertFalse([f for f in files if f.exists()])
             self.assertTrue(browser.evaluate("document.getElementById('cara').hidden"))
+            self.assertEqual(browser.evaluate("document.getElementById('huespedes').children.length"), 0)
+            # Done with the stay: nothing to ask, and no guest comes back.
+            self.assertIsNone(browser.reload())
+            self.assertTrue(browser.wait_for("document.getElementById('conexion').className === 'activa'"))
+            self.assertEqual(browser.evaluate("document.getElementById('huespedes').children.length"), 0)
+            self.assertIn('"huespedes":[]', browser.evaluate("sessionStorage.getItem('quorvin.estancia')"))
         finally:
             browser.close()
 
