@@ -113,6 +113,7 @@ private:
     HWND Add(const wchar_t* className, const wchar_t* text, DWORD style, int x, int y,
              int width, int height, int id = 0);
     HWND AddButton(const wchar_t* caption, int id, int x, int y, int width = 150);
+    HWND AddReportList(int x, int y, int width, int height);
     void Build();
     void BuildLibraryGroup();
     void BuildSimulatorGroup();
@@ -210,6 +211,15 @@ HWND TesterWindow::AddButton(const wchar_t* caption, int id, int x, int y, int w
     return Add(L"Button", caption, WS_TABSTOP | BS_PUSHBUTTON, x, y, width, 23, id);
 }
 
+// A list of rows and columns, one row selected at a time, with grid lines.
+HWND TesterWindow::AddReportList(int x, int y, int width, int height) {
+    HWND list = Add(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOSORTHEADER |
+                                           LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                    x, y, width, height);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    return list;
+}
+
 void TesterWindow::Build() {
     font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     BuildLibraryGroup();
@@ -286,11 +296,8 @@ void TesterWindow::BuildSimulatorGroup() {
 void TesterWindow::BuildRecordView() {
     Add(L"Static", L"Record as the host reads it (IDGetData):", SS_LEFT, 338, 8, 480, 14);
     ids_ = Add(L"Static", L"", SS_LEFT, 338, 26, 480, 14);
-    record_ = Add(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOSORTHEADER |
-                                         LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                  338, 44, 480, 381);
+    record_ = AddReportList(338, 44, 480, 381);
     mrz_ = Add(L"Static", L"", SS_LEFT | SS_ENDELLIPSIS, 338, 430, 480, 14);
-    ListView_SetExtendedListViewStyle(record_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     struct Column {
         const wchar_t* title;
         int width;
@@ -308,10 +315,7 @@ void TesterWindow::BuildRecordView() {
 void TesterWindow::BuildTravellerView() {
     Add(L"Static", L"Traveller for the register (quorvin_traveller.h):", SS_LEFT, 826, 8, 322, 14);
     travellerKind_ = Add(L"Static", L"", SS_LEFT, 826, 26, 322, 14);
-    traveller_ = Add(WC_LISTVIEWW, L"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOSORTHEADER |
-                                            LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                     826, 44, 322, 262);
-    ListView_SetExtendedListViewStyle(traveller_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    traveller_ = AddReportList(826, 44, 322, 262);
     AddColumn(traveller_, 0, L"Field", 112, LVCFMT_LEFT);
     AddColumn(traveller_, 1, L"Value", 96, LVCFMT_LEFT);
     AddColumn(traveller_, 2, L"From", 54, LVCFMT_LEFT);
