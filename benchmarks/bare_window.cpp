@@ -46,6 +46,42 @@ void DrawPicture(HWND box, const tk::TPixels& pixels) {
     ReleaseDC(box, dc);
 }
 
+// The same font for the same description, made once as a window's fonts are.
+HFONT FontLike(const LOGFONTW& font) {
+    static std::vector<std::pair<LOGFONTW, HFONT>> made;
+    if (!font.lfFaceName[0]) return nullptr;
+    for (const auto& [description, handle] : made)
+        if (memcmp(&description, &font, sizeof font) == 0) return handle;
+    made.emplace_back(font, CreateFontIndirectW(&font));
+    return made.back().second;
+}
+
+// What GetWindowRect and the style do not tell of a drop-down list: the
+// height with its list down, the list's scroll bar (a combo box keeps it
+// off its own style), its items and the one shown.
+void CaptureDropDownList(HWND list, WindowShape& shape) {
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof combo;
+    if (!GetComboBoxInfo(list, &combo)) return;
+    RECT dropped{};
+    SendMessageW(list, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    shape.droppedHeight = dropped.bottom - dropped.top;
+    shape.style |= GetWindowLongW(combo.hwndList, GWL_STYLE) & WS_VSCROLL;
+    const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring item(SendMessageW(list, CB_GETLBTEXTLEN, i, 0) + 1, L'\0');
+        item.resize(SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data())));
+        shape.items.push_back(item);
+    }
+    shape.selected = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+}
+
+void AddItems(HWND list, const WindowShape& shape) {
+    for (const std::wstring& item : shape.items)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    if (shape.selected >= 0) SendMessageW(list, CB_SETCURSEL, shape.selected, 0);
+}
+
 }  // namespace
 
 std::vector<WindowShape> CaptureWindowTree(HWND window) {
@@ -60,6 +96,9 @@ std::vector<WindowShape> CaptureWindowTree(HWND window) {
         shape.style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
         shape.exStyle = static_cast<DWORD>(GetWindowLongW(handle, GWL_EXSTYLE));
         GetWindowRect(handle, &shape.rect);
+        if (HFONT font = reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)))
+            GetObjectW(font, sizeof shape.font, &shape.font);
+        if (lstrcmpiW(shape.className.c_str(), L"ComboBox") == 0) CaptureDropDownList(handle, shape);
         if (parent >= 0) MapWindowPoints(nullptr, tree[parent].capturedFrom,
                                          reinterpret_cast<POINT*>(&shape.rect), 2);
         shape.parent = parent;
@@ -94,11 +133,14 @@ BareTimes RunBareWindow(const std::vector<WindowShape>& tree,
     for (size_t i = 1; i < tree.size(); ++i) {
         const WindowShape& shape = tree[i];
         const bool system = IsSystemClass(shape.className);
+        const int height = shape.droppedHeight ? shape.droppedHeight : shape.rect.bottom - shape.rect.top;
         made[i] = CreateWindowExW(shape.exStyle, system ? shape.className.c_str() : L"STATIC",
                                   shape.text.c_str(), shape.style, shape.rect.left, shape.rect.top,
-                                  shape.rect.right - shape.rect.left,
-                                  shape.rect.bottom - shape.rect.top, made[shape.parent],
+                                  shape.rect.right - shape.rect.left, height, made[shape.parent],
                                   reinterpret_cast<HMENU>(i), GetModuleHandleW(nullptr), nullptr);
+        if (HFONT font = FontLike(shape.font))
+            SendMessageW(made[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        AddItems(made[i], shape);
     }
     times.create = NowMs() - start;
 

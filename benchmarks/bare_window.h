@@ -1,9 +1,10 @@
 // A bare Win32 counterpart of the scan window's work for one document, in
 // the same process and on the same thread as the library's: a top-level
-// window with the same child windows (class, style, place and text; a
-// class of the library's own becomes a plain STATIC) created, shown,
-// painted and destroyed, and the same pictures decoded with the same codec
-// and drawn scaled into their boxes. What it takes is what the machine and
+// window with the same child windows (class, style, place, text and font,
+// and for a drop-down list its dropped height and items; a class of the
+// library's own becomes a plain STATIC) created, shown, painted and
+// destroyed, and the same pictures decoded with the same codec and drawn
+// scaled into their boxes. What it takes is what the machine and
 // Wine charge for that work, whoever does it.
 #pragma once
 #include <windows.h>
@@ -17,6 +18,10 @@ struct WindowShape {
     std::wstring className, text;
     DWORD style = 0, exStyle = 0;
     RECT rect{};  // client coordinates of the parent
+    LOGFONTW font{};  // the font the window was given; no face name if none
+    int droppedHeight = 0;  // a drop-down list's height with its list down
+    std::vector<std::wstring> items;  // a drop-down list's items
+    int selected = -1;                // and the one it shows
     int parent = -1;
     HWND capturedFrom = nullptr;
 };

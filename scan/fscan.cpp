@@ -369,18 +369,28 @@ TCountry* TFScan::SelectedCountry() const {
 }
 
 void TFScan::cboRegionChange() {
-    cboCountry.Clear();
-    if (const TRegion* region = SelectedRegion())
-        for (const auto& country : region->Countries) cboCountry.Add(AnsiToWide(country->Name));
+    ShowCountries();
     cboCountry.SetItemIndex(0);
     cboCountryChange();
 }
 
 void TFScan::cboCountryChange() {
-    cboState.Clear();
-    if (const TCountry* country = SelectedCountry())
-        for (const auto& state : country->States) cboState.Add(AnsiToWide(state->Name));
+    ShowStates();
     cboState.SetItemIndex(0);
+}
+
+void TFScan::ShowCountries() {
+    std::vector<std::wstring> names;
+    if (const TRegion* region = SelectedRegion())
+        for (const auto& country : region->Countries) names.push_back(AnsiToWide(country->Name));
+    cboCountry.SetItems(names);
+}
+
+void TFScan::ShowStates() {
+    std::vector<std::wstring> names;
+    if (const TCountry* country = SelectedCountry())
+        for (const auto& state : country->States) names.push_back(AnsiToWide(state->Name));
+    cboState.SetItems(names);
 }
 
 void TFScan::RestoreSelection() {
@@ -393,10 +403,10 @@ void TFScan::RestoreSelection() {
 void TFScan::SelectFromRecord() {
     const TIdData& data = Engine->Data->Record();
     cboRegion.SetItemIndex(Engine->IndexOfRegion(data.RegionId));
-    cboRegionChange();
+    ShowCountries();
     const TRegion* region = SelectedRegion();
     cboCountry.SetItemIndex(region ? region->IndexOfCountry(data.CountryId) : -1);
-    cboCountryChange();
+    ShowStates();
     const TCountry* country = SelectedCountry();
     cboState.SetItemIndex(country ? country->IndexOfState(data.StateId) : -1);
 }
@@ -443,11 +453,10 @@ void TFScan::ResetSignatureImageBox() { imgSignature.SetBounds(Scale()(kSignatur
 
 void TFScan::FitSignatureImage() { FitImage(imgSignature, Panel3, kSignatureImageBox); }
 
+// One move: the box is never seen between its old and its new place.
 void TFScan::FitImage(tk::TImage& image, const tk::TControl& panel, const tk::TBounds& design) {
-    image.SetVisible(false);
     const tk::TBounds box = Scale()(design);
     const tk::TBounds reset = {image.Left(), image.Top(), box.Width, box.Height};
     image.SetBounds(FitPicture(image.Picture().Width(), image.Picture().Height(), reset,
                                panel.Width(), panel.Height()));
-    image.SetVisible(true);
 }

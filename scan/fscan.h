@@ -78,6 +78,9 @@ private:
     void cbAutoDetectStateClick();
     void cboRegionChange();
     void cboCountryChange();
+    // The selected region's countries, the selected country's states.
+    void ShowCountries();
+    void ShowStates();
     void RestoreSelection();
     void SelectFromRecord();
     void ShowData();

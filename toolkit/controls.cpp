@@ -463,6 +463,7 @@ TEdit::TEdit(TControl& parent, const TBounds& bounds) {
 std::wstring TEdit::Text() const { return WindowText(); }
 
 void TEdit::SetText(const std::wstring& text) {
+    if (text == Text()) return;
     settingText_ = true;
     ChangeWindowText(text);
     settingText_ = false;
@@ -502,6 +503,14 @@ void TComboBox::Add(const std::wstring& item, int imageIndex) {
 }
 
 void TComboBox::Clear() { SendMessageW(Handle(), CB_RESETCONTENT, 0, 0); }
+
+void TComboBox::SetItems(const std::vector<std::wstring>& items) {
+    bool same = int(items.size()) == Count();
+    for (int i = 0; same && i < int(items.size()); ++i) same = Item(i) == items[i];
+    if (same) return;
+    Clear();
+    for (const std::wstring& item : items) Add(item);
+}
 
 int TComboBox::Count() const { return int(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
 

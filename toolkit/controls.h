@@ -234,6 +234,9 @@ public:
 
     void Add(const std::wstring& item, int imageIndex = -1);
     void Clear();
+    // Replaces the items with these, without images; a list that holds
+    // them already is left as it is.
+    void SetItems(const std::vector<std::wstring>& items);
     int Count() const;
     std::wstring Item(int index) const;
     int ItemIndex() const;
