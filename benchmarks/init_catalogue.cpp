@@ -1,7 +1,9 @@
 // IDInitSystem with catalogues of growing size: the whole tree is read from
 // the recognition library before the libraries start. The time spent inside
 // the simulated vendor functions (which log every call and look ids up one
-// by one) is counted apart from the library's own.
+// by one) is counted apart from the library's own. The sizes take turns run
+// by run, so that each pays the same state of the machine, and the share of
+// the library's own part is the median of the runs' own shares.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,7 +19,8 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRounds = 15;  // runs of each size
+constexpr int kWarmUpRounds = 3;
 
 struct Shape {
     const char* name;
@@ -25,9 +28,10 @@ struct Shape {
     int States() const { return regions * countriesPerRegion * statesPerCountry; }
 };
 
-struct Figures {
-    double initMs = 0;
-    double ownMs = 0;  // less the time inside the simulated vendor functions
+struct Runs {
+    std::vector<double> initMs;
+    std::vector<double> ownMs;  // less the time inside the simulated vendor functions
+    std::vector<double> ownShare;
     int calls = 0;
 };
 
@@ -50,36 +54,30 @@ std::string CatalogueText(const Shape& shape) {
     return text.str();
 }
 
-bool Measure(const Shape& shape, Figures& figures) {
-    const std::string text = CatalogueText(shape);
-    std::vector<double> times, own;
-    int calls = 0;
-    // The first run warms the process up and is not counted.
-    for (int run = -1; run < kRuns; ++run) {
-        ResetEnvironment();
-        if (shape.regions && !UseCatalogue(text)) {
-            std::fprintf(stderr, "init_catalogue: the simulator refused the %s catalogue\n", shape.name);
-            return false;
-        }
-        HMODULE module = LoadLibraryW(L"QuorvinDLL.dll");
-        auto init = module ? reinterpret_cast<void (*)(const char*)>(
-                                 GetProcAddress(module, "@IDInitSystem$qpc"))
-                           : nullptr;
-        if (!init) return false;
-        const double start = NowMs(), vendorStart = SimVendorMilliseconds();
-        init(nullptr);
-        const double elapsed = NowMs() - start;
-        const double vendor = SimVendorMilliseconds() - vendorStart;
-        if (run >= 0) {
-            times.push_back(elapsed);
-            own.push_back(elapsed - vendor);
-        }
-        calls = SimLogSize();
-        FreeLibrary(module);
-        if (SimCallCount("InitPassportLib") != 1) return false;
+// One IDInitSystem with the shape's catalogue, in a freshly loaded library.
+bool Run(const Shape& shape, const std::string& text, Runs& runs, bool keep) {
+    ResetEnvironment();
+    if (shape.regions && !UseCatalogue(text)) {
+        std::fprintf(stderr, "init_catalogue: the simulator refused the %s catalogue\n", shape.name);
+        return false;
     }
-    figures = {Median(times), Median(own), calls};
-    return true;
+    HMODULE module = LoadLibraryW(L"QuorvinDLL.dll");
+    auto init = module ? reinterpret_cast<void (*)(const char*)>(
+                             GetProcAddress(module, "@IDInitSystem$qpc"))
+                       : nullptr;
+    if (!init) return false;
+    const double start = NowMs(), vendorStart = SimVendorMilliseconds();
+    init(nullptr);
+    const double elapsed = NowMs() - start;
+    const double vendor = SimVendorMilliseconds() - vendorStart;
+    if (keep) {
+        runs.initMs.push_back(elapsed);
+        runs.ownMs.push_back(elapsed - vendor);
+        runs.ownShare.push_back((elapsed - vendor) / elapsed);
+    }
+    runs.calls = SimLogSize();
+    FreeLibrary(module);
+    return SimCallCount("InitPassportLib") == 1;
 }
 
 }  // namespace
@@ -92,23 +90,29 @@ int main() {
         {"1,000 states", 10, 10, 10},
         {"10,000 states", 10, 20, 50},
     };
-    Figures own;
-    for (const Shape& shape : shapes) {
-        Figures figures;
-        if (!Measure(shape, figures)) return 1;
+    constexpr int kShapes = sizeof shapes / sizeof shapes[0];
+    std::string texts[kShapes];
+    for (int i = 0; i < kShapes; ++i) texts[i] = CatalogueText(shapes[i]);
+    Runs runs[kShapes];
+    // The first rounds warm the process up (the own part shrinks over them)
+    // and are not counted.
+    for (int round = -kWarmUpRounds; round < kRounds; ++round)
+        for (int i = 0; i < kShapes; ++i)
+            if (!Run(shapes[i], texts[i], runs[i], round >= 0)) return 1;
+    const double ownInit = Median(runs[0].initMs), ownOwn = Median(runs[0].ownMs);
+    for (int i = 0; i < kShapes; ++i) {
+        const Shape& shape = shapes[i];
+        const double initMs = Median(runs[i].initMs), ownMs = Median(runs[i].ownMs);
         const std::string benchmark = std::string("init_catalogue ") + shape.name;
-        Report(benchmark, "IDInitSystem, median of 5", figures.initMs, "ms");
-        Report(benchmark, "the library's own part", figures.ownMs, "ms");
-        Report(benchmark, "vendor calls", figures.calls, "calls");
-        if (!shape.regions) {
-            own = figures;
-            continue;
-        }
+        Report(benchmark, "IDInitSystem, median of " + std::to_string(kRounds), initMs, "ms");
+        Report(benchmark, "the library's own part", ownMs, "ms");
+        Report(benchmark, "own part / IDInitSystem, median", Median(runs[i].ownShare), "x");
+        Report(benchmark, "vendor calls", runs[i].calls, "calls");
+        if (!shape.regions) continue;
         // What the catalogue adds over the simulator's own small one.
-        Report(benchmark, "added per state", 1000 * (figures.initMs - own.initMs) / shape.States(),
-               "us");
+        Report(benchmark, "added per state", 1000 * (initMs - ownInit) / shape.States(), "us");
         Report(benchmark, "the library's own part added per state",
-               1000 * (figures.ownMs - own.ownMs) / shape.States(), "us");
+               1000 * (ownMs - ownOwn) / shape.States(), "us");
     }
     ResetEnvironment();
     if (!boxes.Seen().empty()) {

@@ -1,10 +1,18 @@
 // Load time of the library as a host sees it: LoadLibrary, the first
-// IDInitSystem and FreeLibrary, each the median of many runs in one
-// process, beside a DLL that holds only the same C++ runtime and one of the
-// four vendor DLLs that load with the library.
+// IDInitSystem and FreeLibrary of QuorvinDLL.dll, beside a DLL that holds
+// only the same C++ runtime (runtime_baseline.dll, the baseline) and one of
+// the four vendor DLLs that load with the library.
+//
+// The DLLs take turns cycle by cycle, each measured cycle followed by a
+// baseline cycle, so that both pay the same state of the machine; the host
+// does this twice, before and after it holds the system DLLs the library
+// imports. The ratios are medians of per-cycle ratios, each cycle's figure
+// divided by the LoadLibrary of the baseline cycle that follows it: they
+// vary less from run to run than the ratio of the two medians.
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "benchmarks/bench_support.h"
@@ -14,20 +22,36 @@
 
 namespace {
 
-constexpr int kRuns = 50;
-constexpr int kWarmUpRuns = 3;
+constexpr int kRounds = 50;
+constexpr int kWarmUpRounds = 3;
 
-struct Times {
-    std::vector<double> load, init, unload;
+struct Subject {
+    const char* name;
+    const wchar_t* file;
+    bool initialise;  // IDInitSystem between LoadLibrary and FreeLibrary
 };
 
-// One load and unload, with IDInitSystem between them when `initialise`.
-bool Cycle(const wchar_t* library, bool initialise, Times& times, bool keep) {
+struct CycleTimes {
+    double load = 0, init = 0, unload = 0;
+};
+
+struct Series {
+    std::vector<double> load, init, unload, loadRatio, initRatio;
+    void Add(const CycleTimes& times, const CycleTimes& baseline) {
+        load.push_back(times.load);
+        init.push_back(times.init);
+        unload.push_back(times.unload);
+        loadRatio.push_back(times.load / baseline.load);
+        initRatio.push_back(times.init / baseline.load);
+    }
+};
+
+bool Cycle(const Subject& subject, CycleTimes& times) {
     const double start = NowMs();
-    HMODULE module = LoadLibraryW(library);
+    HMODULE module = LoadLibraryW(subject.file);
     if (!module) return false;
     const double loaded = NowMs();
-    if (initialise) {
+    if (subject.initialise) {
         auto init = reinterpret_cast<void (*)(const char*)>(GetProcAddress(module, "@IDInitSystem$qpc"));
         if (!init) return false;
         init(nullptr);
@@ -36,25 +60,53 @@ bool Cycle(const wchar_t* library, bool initialise, Times& times, bool keep) {
     FreeLibrary(module);
     const double unloaded = NowMs();
     SimClearLog();
-    if (keep) {
-        times.load.push_back(loaded - start);
-        times.init.push_back(initialised - loaded);
-        times.unload.push_back(unloaded - initialised);
-    }
+    times = {loaded - start, initialised - loaded, unloaded - initialised};
     return true;
 }
 
-bool Measure(const char* name, const wchar_t* library, bool initialise) {
-    Times times;
-    for (int run = 0; run < kWarmUpRuns + kRuns; ++run)
-        if (!Cycle(library, initialise, times, run >= kWarmUpRuns)) {
-            std::fprintf(stderr, "%s: cannot load or initialise (%lu)\n", name, GetLastError());
-            return false;
+bool CycleOrComplain(const Subject& subject, CycleTimes& times) {
+    if (Cycle(subject, times)) return true;
+    std::fprintf(stderr, "%s: cannot load or initialise (%lu)\n", subject.name, GetLastError());
+    return false;
+}
+
+void ReportSeries(const std::string& benchmark, const Series& series, bool initialise) {
+    const std::string runs = std::to_string(series.load.size());
+    Report(benchmark, "LoadLibrary, median of " + runs, Median(series.load), "ms");
+    Report(benchmark, "LoadLibrary / runtime DLL's, median", Median(series.loadRatio), "x");
+    if (initialise) {
+        Report(benchmark, "IDInitSystem, median of " + runs, Median(series.init), "ms");
+        Report(benchmark, "IDInitSystem / runtime DLL's LoadLibrary", Median(series.initRatio), "x");
+    }
+    Report(benchmark, "FreeLibrary, median of " + runs, Median(series.unload), "ms");
+}
+
+// One phase: every subject in turn, each followed by a baseline cycle.
+bool MeasurePhase(const char* suffix) {
+    const Subject baseline{"C++ runtime alone", L"runtime_baseline.dll", false};
+    const Subject subjects[] = {
+        {"QuorvinDLL.dll", L"QuorvinDLL.dll", false},
+        {"QuorvinDLL.dll with IDInitSystem", L"QuorvinDLL.dll", true},
+        {"one simulated vendor DLL (SLIB.DLL)", L"SLIB.DLL", false},
+    };
+    constexpr int kSubjects = sizeof subjects / sizeof subjects[0];
+    Series series[kSubjects], baselineSeries;
+    for (int round = -kWarmUpRounds; round < kRounds; ++round)
+        for (int i = 0; i < kSubjects; ++i) {
+            CycleTimes times, base;
+            if (!CycleOrComplain(subjects[i], times) || !CycleOrComplain(baseline, base))
+                return false;
+            if (round < 0) continue;
+            series[i].Add(times, base);
+            baselineSeries.Add(base, base);
         }
-    const std::string benchmark = std::string("load_time ") + name;
-    Report(benchmark, "LoadLibrary, median of 50", Median(times.load), "ms");
-    if (initialise) Report(benchmark, "IDInitSystem, median of 50", Median(times.init), "ms");
-    Report(benchmark, "FreeLibrary, median of 50", Median(times.unload), "ms");
+    for (int i = 0; i < kSubjects; ++i)
+        ReportSeries(std::string("load_time ") + subjects[i].name + suffix, series[i],
+                     subjects[i].initialise);
+    const std::string runs = std::to_string(baselineSeries.load.size());
+    const std::string benchmark = std::string("load_time ") + baseline.name + suffix;
+    Report(benchmark, "LoadLibrary, median of " + runs, Median(baselineSeries.load), "ms");
+    Report(benchmark, "FreeLibrary, median of " + runs, Median(baselineSeries.unload), "ms");
     return true;
 }
 
@@ -64,18 +116,12 @@ int main() {
     CreateHostWindow();
     ResetEnvironment();
     MessageBoxWatcher boxes;
-    bool measured = Measure("QuorvinDLL.dll", L"QuorvinDLL.dll", false) &&
-                    Measure("QuorvinDLL.dll with IDInitSystem", L"QuorvinDLL.dll", true);
+    bool measured = MeasurePhase("");
     // A windowed host has these loaded already; then only the library comes and goes.
     for (const wchar_t* system : {L"comctl32.dll", L"comdlg32.dll", L"msimg32.dll", L"ole32.dll",
                                   L"shlwapi.dll", L"version.dll"})
         LoadLibraryW(system);
-    measured = measured &&
-               Measure("QuorvinDLL.dll, system DLLs held by the host", L"QuorvinDLL.dll", false) &&
-               Measure("QuorvinDLL.dll with IDInitSystem, system DLLs held by the host",
-                       L"QuorvinDLL.dll", true) &&
-               Measure("C++ runtime alone", L"runtime_baseline.dll", false) &&
-               Measure("one simulated vendor DLL (SLIB.DLL)", L"SLIB.DLL", false);
+    measured = measured && MeasurePhase(", system DLLs held by the host");
     if (!boxes.Seen().empty()) {
         std::fprintf(stderr, "load_time: a message box appeared; the figures are void\n");
         return 1;
