@@ -6,34 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-double Milliseconds(const FILETIME& kernel, const FILETIME& user) {
-    auto ticks = [](const FILETIME& time) {
-        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    };
-    return (ticks(kernel) + ticks(user)) / 10000.0;  // 100 ns units
-}
-
-}  // namespace
-
 double NowMs() {
     LARGE_INTEGER frequency, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&now);
     return now.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
-double ProcessCpuMs() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    return Milliseconds(kernel, user);
-}
-
-double ThreadCpuMs() {
-    FILETIME created, exited, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-    return Milliseconds(kernel, user);
 }
 
 double Median(std::vector<double> values) {
@@ -49,6 +26,12 @@ void Report(const std::string& benchmark, const std::string& figure, double valu
     const bool whole = value == std::floor(value) && std::fabs(value) < 1e15;
     std::printf(whole ? "%s\t%s\t%.0f\t%s\n" : "%s\t%s\t%.3f\t%s\n", benchmark.c_str(),
                 figure.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+void ReportText(const std::string& benchmark, const std::string& figure, const std::string& text,
+                const char* unit) {
+    std::printf("%s\t%s\t%s\t%s\n", benchmark.c_str(), figure.c_str(), text.c_str(), unit);
     std::fflush(stdout);
 }
 

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/cpu_clock.h"
+
 // Wall-clock milliseconds from a fixed start (QueryPerformanceCounter).
 double NowMs();
-// CPU time of the whole process and of the calling thread, in milliseconds.
-double ProcessCpuMs();
-double ThreadCpuMs();
 double Median(std::vector<double> values);
 
 void Report(const std::string& benchmark, const std::string& figure, double value,
             const char* unit);
+// A figure whose value is a text.
+void ReportText(const std::string& benchmark, const std::string& figure, const std::string& text,
+                const char* unit);
 
 // A host window on the calling thread, as a host program has one.
 void CreateHostWindow();

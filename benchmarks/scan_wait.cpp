@@ -2,6 +2,9 @@
 // simulated scan started with TScanner::StartScan and waited for by each
 // waiting loop below. A variant starts its scan and returns when the scan
 // has ended, so the scan window's own Scan action can be one more row.
+// Under Wine on Linux the CPU figures come from Linux's run time of the
+// threads, to the microsecond (they used to step by Wine's 10 ms), and the
+// "cpu clock" line names the clock used.
 #include <windows.h>
 
 #include <cstdio>
@@ -116,6 +119,7 @@ int main() {
         {"wait for a message or 20 ms", WaitForMessagesOr20Ms},
         {"pump every 50 ms (reference)", PumpEvery50Ms},
     };
+    ReportCpuClock("scan_wait");
     bool measured = true;
     for (const Variant& variant : variants) measured = measured && Measure(variant);
     delete Engine;

@@ -5,6 +5,9 @@
 // messages, then wait for a message or 20 ms), started with
 // TScanner::StartScan on the user-interface thread and measured to the same
 // end; the goal is the window's share within 1.5 times the bare loop's.
+// The CPU figures are means over the runs; under Wine on Linux they come
+// from Linux's run time of the threads, to the microsecond (they used to
+// step by Wine's 10 ms), and the "cpu clock" line names the clock used.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,8 +25,6 @@
 namespace {
 
 constexpr int kScanMs = 3000;
-// Wine counts CPU time in 10 ms steps, a few percent of one scan's: the
-// CPU figures are means over the runs, which resolve finer than one run.
 constexpr int kRuns = 6;
 // The measuring thread looks at the scanner's flag this often; its own
 // cost stays far below the figures.
@@ -34,19 +35,11 @@ struct Run {
     bool scanned = false;
 };
 
-// The user-interface thread, which runs the window and its waiting loop.
-HANDLE gUiThread = nullptr;
+// The CPU clock of the user-interface thread, which runs the window and
+// its waiting loop; read from the driver thread too.
+const ThreadCpuClock* gUiThreadClock = nullptr;
 
-double ThreadCpuMs(HANDLE thread) {
-    FILETIME created, exited, kernel, user;
-    GetThreadTimes(thread, &created, &exited, &kernel, &user);
-    auto ticks = [](const FILETIME& time) {
-        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    };
-    return (ticks(kernel) + ticks(user)) / 10000.0;
-}
-
-double UiThreadCpuMs() { return ThreadCpuMs(gUiThread); }
+double UiThreadCpuMs() { return gUiThreadClock->Ms(); }
 
 // One scan from the click on Scan until the scan thread has finished. The
 // click and the watching are this driver thread's, which the bare loop has
@@ -57,12 +50,12 @@ Run MeasureOneScan(ScanWindow& window) {
     SimClearLog();
     Run run;
     const double wall0 = NowMs(), cpu0 = ProcessCpuMs(), ui0 = UiThreadCpuMs();
-    const double driver0 = ThreadCpuMs(GetCurrentThread());
+    const double driver0 = ThreadCpuMs();
     if (!window.Click(L"Scan")) return run;
     while (!scanner.Busy && NowMs() - wall0 < kScanMs) Sleep(kLookMs);
     while (scanner.Busy) Sleep(kLookMs);
     run.wallMs = NowMs() - wall0;
-    run.cpuMs = ProcessCpuMs() - cpu0 - (ThreadCpuMs(GetCurrentThread()) - driver0);
+    run.cpuMs = ProcessCpuMs() - cpu0 - (ThreadCpuMs() - driver0);
     run.uiThreadCpuMs = UiThreadCpuMs() - ui0;
     run.progressCalls = SimCallCount("GetProgress");
     run.scanned = window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) &&
@@ -132,7 +125,8 @@ void ReportFigures(const char* benchmark, const Figures& figures) {
 
 int main() {
     CreateHostWindow();
-    gUiThread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, GetCurrentThreadId());
+    const ThreadCpuClock uiThreadClock;
+    gUiThreadClock = &uiThreadClock;
     ResetEnvironment();
     MessageBoxWatcher boxes;
     SimSetScanDuration(kScanMs);
@@ -169,6 +163,7 @@ int main() {
         std::fprintf(stderr, "scan_window_wait: a message box appeared; the figures are void\n");
         return 1;
     }
+    ReportCpuClock("scan_window_wait");
     ReportFigures("scan_wait the scan window's Scan action", windowLoop);
     ReportFigures("scan_wait bare loop, same run (baseline)", bare);
     Report("scan_wait the scan window's Scan action", "process CPU share / the bare loop's",
