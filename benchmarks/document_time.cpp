@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: a message box appeared; the figures are void\n", kBenchmark);
         return 1;
     }
+    ReportCpuClock(kBenchmark);
     ReportAll(times);
     ReportBaseline(times, bare);
     return 0;
