@@ -125,7 +125,10 @@ Run Soak(Keeps keeps, int records) {
 int main(int argc, char** argv) {
     const int records = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
-    if (records < 5000 || runs < 1) return 2;
+    if (records < 5000 || runs < 1) {
+        std::fprintf(stderr, "usage: bench_record_soak.exe [records, at least 5000] [runs]\n");
+        return 2;
+    }
     const Keeps hosts[] = {Keeps::kNothing, Keeps::kOneString, Keeps::kWholeRecord};
     const char* const moments[] = {"start", "1,000 records", "5,000 records", "last record",
                                    "after letting go"};

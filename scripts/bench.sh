@@ -9,7 +9,8 @@
 # across cores than on one: the pinned figures show the library's work
 # with less of that cost. QUORVIN_BENCH_MODES=free (or pinned) runs one.
 # The soaks (bench_*soak*) count memory, not time: they run once, free,
-# last, with QUORVIN_SOAK_CYCLES cycles (200 by default).
+# last; the button soak with QUORVIN_SOAK_CYCLES cycles (200 by default),
+# the record soak with its own 10,000 records, three runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/win32}
@@ -41,7 +42,12 @@ run() {  # mode, arguments for each program, programs...
         bench "$arguments" "$@" | sed "s/\r$//; s/^/$mode\t/" >>"$build/bench.tsv" || status=$?
 }
 for mode in $modes; do run "$mode" "" "${programs[@]}"; done
-[ ${#soaks[@]} -gt 0 ] && run free "${QUORVIN_SOAK_CYCLES:-200}" "${soaks[@]}"
+for soak in "${soaks[@]}"; do
+    case $soak in
+        *button_soak*) run free "${QUORVIN_SOAK_CYCLES:-200}" "$soak" ;;
+        *) run free "" "$soak" ;;  # its own defaults
+    esac
+done
 stop_wineserver
 
 awk -F'\t' -v modes="$modes" '
