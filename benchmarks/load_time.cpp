@@ -37,10 +37,13 @@ struct CycleTimes {
 
 struct Series {
     std::vector<double> load, init, unload, loadRatio, initRatio;
-    void Add(const CycleTimes& times, const CycleTimes& baseline) {
+    void Add(const CycleTimes& times) {
         load.push_back(times.load);
         init.push_back(times.init);
         unload.push_back(times.unload);
+    }
+    void AddBeside(const CycleTimes& times, const CycleTimes& baseline) {
+        Add(times);
         loadRatio.push_back(times.load / baseline.load);
         initRatio.push_back(times.init / baseline.load);
     }
@@ -97,8 +100,8 @@ bool MeasurePhase(const char* suffix) {
             if (!CycleOrComplain(subjects[i], times) || !CycleOrComplain(baseline, base))
                 return false;
             if (round < 0) continue;
-            series[i].Add(times, base);
-            baselineSeries.Add(base, base);
+            series[i].AddBeside(times, base);
+            baselineSeries.Add(base);
         }
     for (int i = 0; i < kSubjects; ++i)
         ReportSeries(std::string("load_time ") + subjects[i].name + suffix, series[i],

@@ -3,8 +3,7 @@
 // waiting loop below. A variant starts its scan and returns when the scan
 // has ended, so the scan window's own Scan action can be one more row.
 // Under Wine on Linux the CPU figures come from Linux's run time of the
-// threads, to the microsecond (they used to step by Wine's 10 ms), and the
-// "cpu clock" line names the clock used.
+// threads, to the nanosecond, and the "cpu clock" line names the clock used.
 #include <windows.h>
 
 #include <cstdio>

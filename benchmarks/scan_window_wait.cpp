@@ -6,8 +6,8 @@
 // TScanner::StartScan on the user-interface thread and measured to the same
 // end; the goal is the window's share within 1.5 times the bare loop's.
 // The CPU figures are means over the runs; under Wine on Linux they come
-// from Linux's run time of the threads, to the microsecond (they used to
-// step by Wine's 10 ms), and the "cpu clock" line names the clock used.
+// from Linux's run time of the threads, to the nanosecond, and the "cpu
+// clock" line names the clock used.
 #include <windows.h>
 
 #include <cstdio>
