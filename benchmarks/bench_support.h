@@ -11,8 +11,24 @@
 double NowMs();
 double Median(std::vector<double> values);
 
+// How a figure spreads over its cycles (documents, rounds, scans): the
+// median and the quartiles, between which the middle half lies.
+struct Spread {
+    double median, lower, upper;
+};
+Spread SpreadOf(std::vector<double> values);
+// Each value of one side divided by each of the other: the ratios of two
+// series measured in turn but not in pairs.
+std::vector<double> EveryRatio(const std::vector<double>& measured,
+                               const std::vector<double>& baseline);
+std::vector<double> EveryDifference(const std::vector<double>& measured,
+                                    const std::vector<double>& baseline);
+
 void Report(const std::string& benchmark, const std::string& figure, double value,
             const char* unit);
+// Three figures: "<figure>, median", ", lower quartile", ", upper quartile".
+void ReportSpread(const std::string& benchmark, const std::string& figure,
+                  const std::vector<double>& values, const char* unit);
 // A figure whose value is a text.
 void ReportText(const std::string& benchmark, const std::string& figure, const std::string& text,
                 const char* unit);

@@ -11,7 +11,9 @@
 // process CPU time less the vendor time and the driver thread's CPU.
 // After each document, the bare Win32 counterpart of the window's work
 // (benchmarks/bare_window.h), in the same process and thread: the
-// baseline, each of its parts beside the steps that do that work.
+// baseline, each of its parts beside the steps that do that work. The
+// ratios are per document, to the counterpart that ran right after it:
+// their median and quartiles are printed.
 //   bench_document_time.exe [documents]   (30 by default, after 2 warm-up)
 #include <algorithm>
 #include <cstdio>
@@ -98,12 +100,13 @@ bool Split(const ButtonCycle& cycle, DocumentTime& time) {
     time.ownUntilSettled = cycle.seenSettled.wallMs - cycle.pressReportedMs - vendorUntilSettled;
     time.ownAfterClose = cycle.afterScanEvent.wallMs - cycle.closeClicked.wallMs - vendorAfterClose;
     time.settleSeenWithin = cycle.seenSettled.wallMs - cycle.lastSeenBusyMs;
-    time.ownCpu = cycle.afterScanEvent.cpuMs - cycle.pressed.cpuMs - time.vendor - cycle.driverCpuMs;
+    time.ownCpu =
+        cycle.afterScanEvent.cpuMs - cycle.pressed.cpuMs - time.vendor - cycle.driverCpuMs;
     return SplitSteps(cycle, time);
 }
 
-void ReportSpread(const std::string& figure, const std::vector<DocumentTime>& documents,
-                  double (*part)(const DocumentTime&)) {
+void ReportRange(const std::string& figure, const std::vector<DocumentTime>& documents,
+                 double (*part)(const DocumentTime&)) {
     std::vector<double> values;
     for (const DocumentTime& document : documents) values.push_back(part(document));
     Report(kBenchmark, figure + ", median", Median(values), "ms");
@@ -123,6 +126,42 @@ std::vector<BarePicture> Pictures(ButtonHost& host, const CapturedWindow& window
             {host.ImageFile("S"), window.boxes[2]}};
 }
 
+// The own time of the image steps: the upright image, the fields and lists,
+// the face and the signature, beside the bare pictures decoded and drawn.
+double ImageSteps(const DocumentTime& document) {
+    return document.steps[2] + document.steps[4] + document.steps[5] + document.steps[6];
+}
+
+// Each document's own time and steps divided by the counterpart that ran
+// right after it.
+void ReportRatios(const std::vector<DocumentTime>& documents, const std::vector<BareTimes>& bare) {
+    struct Ratio {
+        const char* figure;
+        double (*own)(const DocumentTime&);
+        double (*counterpart)(const BareTimes&);
+    };
+    const Ratio ratios[] = {
+        {"library's own time / the bare counterpart", [](const DocumentTime& d) { return d.Own(); },
+         [](const BareTimes& t) { return t.Total(); }},
+        {"  window creation / window created", [](const DocumentTime& d) { return d.steps[0]; },
+         [](const BareTimes& t) { return t.create; }},
+        {"  window shown and painted / shown and painted",
+         [](const DocumentTime& d) { return d.steps[1]; },
+         [](const BareTimes& t) { return t.showAndPaint; }},
+        {"  the image steps / pictures decoded and drawn", ImageSteps,
+         [](const BareTimes& t) { return t.pictures; }},
+        {"  close click to after-scan event / destroyed",
+         [](const DocumentTime& d) { return d.ownAfterClose; },
+         [](const BareTimes& t) { return t.destroy; }},
+    };
+    for (const Ratio& ratio : ratios) {
+        std::vector<double> values;
+        for (size_t i = 0; i < documents.size(); ++i)
+            values.push_back(ratio.own(documents[i]) / ratio.counterpart(bare[i]));
+        ReportSpread(kBenchmark, ratio.figure, values, "x");
+    }
+}
+
 void ReportBaseline(const std::vector<DocumentTime>& documents,
                     const std::vector<BareTimes>& bare) {
     const char* kBaseline = "document_time bare Win32 counterpart, same run (baseline)";
@@ -131,13 +170,8 @@ void ReportBaseline(const std::vector<DocumentTime>& documents,
         for (const BareTimes& times : bare) values.push_back(part(times));
         return Median(values);
     };
-    auto ownMedian = [&](double (*part)(const DocumentTime&)) {
-        std::vector<double> values;
-        for (const DocumentTime& document : documents) values.push_back(part(document));
-        return Median(values);
-    };
-    const double total = median([](const BareTimes& t) { return t.Total(); });
-    Report(kBaseline, "whole counterpart, median", total, "ms");
+    Report(kBaseline, "whole counterpart, median",
+           median([](const BareTimes& t) { return t.Total(); }), "ms");
     Report(kBaseline, "  window created (beside: window creation)",
            median([](const BareTimes& t) { return t.create; }), "ms");
     Report(kBaseline, "  shown and painted (beside: window shown and painted)",
@@ -146,34 +180,33 @@ void ReportBaseline(const std::vector<DocumentTime>& documents,
            median([](const BareTimes& t) { return t.pictures; }), "ms");
     Report(kBaseline, "  destroyed (beside: close click to after-scan event)",
            median([](const BareTimes& t) { return t.destroy; }), "ms");
-    Report(kBenchmark, "library's own time / the bare counterpart",
-           ownMedian([](const DocumentTime& d) { return d.Own(); }) / total, "x");
+    ReportRatios(documents, bare);
 }
 
 void ReportAll(const std::vector<DocumentTime>& documents) {
     Report(kBenchmark, "documents", static_cast<double>(documents.size()), "documents");
-    ReportSpread("button press to after-scan event", documents,
-                 [](const DocumentTime& d) { return d.total; });
-    ReportSpread("waiting for the button poll", documents,
-                 [](const DocumentTime& d) { return d.pollWait; });
-    ReportSpread("inside vendor functions", documents,
-                 [](const DocumentTime& d) { return d.vendor; });
-    ReportSpread("waiting for the user", documents,
-                 [](const DocumentTime& d) { return d.userWait; });
-    ReportSpread("library's own time", documents, [](const DocumentTime& d) { return d.Own(); });
-    ReportSpread("  of it, until the window settled", documents,
-                 [](const DocumentTime& d) { return d.ownUntilSettled; });
+    ReportRange("button press to after-scan event", documents,
+                [](const DocumentTime& d) { return d.total; });
+    ReportRange("waiting for the button poll", documents,
+                [](const DocumentTime& d) { return d.pollWait; });
+    ReportRange("inside vendor functions", documents,
+                [](const DocumentTime& d) { return d.vendor; });
+    ReportRange("waiting for the user", documents,
+                [](const DocumentTime& d) { return d.userWait; });
+    ReportRange("library's own time", documents, [](const DocumentTime& d) { return d.Own(); });
+    ReportRange("  of it, until the window settled", documents,
+                [](const DocumentTime& d) { return d.ownUntilSettled; });
     for (size_t step = 0; step < kStepCount; ++step) {
         std::vector<double> values;
         for (const DocumentTime& document : documents) values.push_back(document.steps[step]);
         Report(kBenchmark, std::string(kSteps[step].name) + ", median", Median(values), "ms");
     }
-    ReportSpread("  of it, from the close click", documents,
-                 [](const DocumentTime& d) { return d.ownAfterClose; });
-    ReportSpread("settle seen within", documents,
-                 [](const DocumentTime& d) { return d.settleSeenWithin; });
-    ReportSpread("process CPU less vendor and driver", documents,
-                 [](const DocumentTime& d) { return d.ownCpu; });
+    ReportRange("  of it, from the close click", documents,
+                [](const DocumentTime& d) { return d.ownAfterClose; });
+    ReportRange("settle seen within", documents,
+                [](const DocumentTime& d) { return d.settleSeenWithin; });
+    ReportRange("process CPU less vendor and driver", documents,
+                [](const DocumentTime& d) { return d.ownCpu; });
 }
 
 }  // namespace
@@ -186,7 +219,8 @@ int main(int argc, char** argv) {
     CapturedWindow window;
     const std::function<void(const ScanWindow&)> capture = [&](const ScanWindow& scan) {
         window.tree = CaptureWindowTree(scan.Handle());
-        for (int box = 0; box < 3; ++box) window.boxes[box] = IndexOf(window.tree, scan.Picture(box));
+        for (int box = 0; box < 3; ++box)
+            window.boxes[box] = IndexOf(window.tree, scan.Picture(box));
     };
     std::vector<DocumentTime> times;
     std::vector<BareTimes> bare;

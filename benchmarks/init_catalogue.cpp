@@ -3,7 +3,8 @@
 // the simulated vendor functions (which log every call and look ids up one
 // by one) is counted apart from the library's own. The sizes take turns run
 // by run, so that each pays the same state of the machine, and the share of
-// the library's own part is the median of the runs' own shares.
+// the library's own part is given by the median and quartiles of the runs'
+// own shares.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,7 +25,8 @@ constexpr int kWarmUpRounds = 3;
 
 struct Shape {
     const char* name;
-    int regions, countriesPerRegion, statesPerCountry;  // 0 regions: the simulator's own
+    int regions, countriesPerRegion,
+        statesPerCountry;  // 0 regions: the simulator's own
     int States() const { return regions * countriesPerRegion * statesPerCountry; }
 };
 
@@ -58,13 +60,15 @@ std::string CatalogueText(const Shape& shape) {
 bool Run(const Shape& shape, const std::string& text, Runs& runs, bool keep) {
     ResetEnvironment();
     if (shape.regions && !UseCatalogue(text)) {
-        std::fprintf(stderr, "init_catalogue: the simulator refused the %s catalogue\n", shape.name);
+        std::fprintf(stderr, "init_catalogue: the simulator refused the %s catalogue\n",
+                     shape.name);
         return false;
     }
     HMODULE module = LoadLibraryW(L"QuorvinDLL.dll");
-    auto init = module ? reinterpret_cast<void (*)(const char*)>(
-                             GetProcAddress(module, "@IDInitSystem$qpc"))
-                       : nullptr;
+    auto init =
+        module
+            ? reinterpret_cast<void (*)(const char*)>(GetProcAddress(module, "@IDInitSystem$qpc"))
+            : nullptr;
     if (!init) return false;
     const double start = NowMs(), vendorStart = SimVendorMilliseconds();
     init(nullptr);
@@ -106,7 +110,7 @@ int main() {
         const std::string benchmark = std::string("init_catalogue ") + shape.name;
         Report(benchmark, "IDInitSystem, median of " + std::to_string(kRounds), initMs, "ms");
         Report(benchmark, "the library's own part", ownMs, "ms");
-        Report(benchmark, "own part / IDInitSystem, median", Median(runs[i].ownShare), "x");
+        ReportSpread(benchmark, "own part / IDInitSystem", runs[i].ownShare, "x");
         Report(benchmark, "vendor calls", runs[i].calls, "calls");
         if (!shape.regions) continue;
         // What the catalogue adds over the simulator's own small one.

@@ -6,9 +6,9 @@
 // The DLLs take turns cycle by cycle, each measured cycle followed by a
 // baseline cycle, so that both pay the same state of the machine; the host
 // does this twice, before and after it holds the system DLLs the library
-// imports. The ratios are medians of per-cycle ratios, each cycle's figure
-// divided by the LoadLibrary of the baseline cycle that follows it: they
-// vary less from run to run than the ratio of the two medians.
+// imports. The ratios are per cycle, each cycle's figure divided by the
+// LoadLibrary of the baseline cycle that follows it; their median and
+// quartiles are printed.
 #include <windows.h>
 
 #include <cstdio>
@@ -55,7 +55,8 @@ bool Cycle(const Subject& subject, CycleTimes& times) {
     if (!module) return false;
     const double loaded = NowMs();
     if (subject.initialise) {
-        auto init = reinterpret_cast<void (*)(const char*)>(GetProcAddress(module, "@IDInitSystem$qpc"));
+        auto init =
+            reinterpret_cast<void (*)(const char*)>(GetProcAddress(module, "@IDInitSystem$qpc"));
         if (!init) return false;
         init(nullptr);
     }
@@ -76,10 +77,10 @@ bool CycleOrComplain(const Subject& subject, CycleTimes& times) {
 void ReportSeries(const std::string& benchmark, const Series& series, bool initialise) {
     const std::string runs = std::to_string(series.load.size());
     Report(benchmark, "LoadLibrary, median of " + runs, Median(series.load), "ms");
-    Report(benchmark, "LoadLibrary / runtime DLL's, median", Median(series.loadRatio), "x");
+    ReportSpread(benchmark, "LoadLibrary / runtime DLL's", series.loadRatio, "x");
     if (initialise) {
         Report(benchmark, "IDInitSystem, median of " + runs, Median(series.init), "ms");
-        Report(benchmark, "IDInitSystem / runtime DLL's LoadLibrary", Median(series.initRatio), "x");
+        ReportSpread(benchmark, "IDInitSystem / runtime DLL's LoadLibrary", series.initRatio, "x");
     }
     Report(benchmark, "FreeLibrary, median of " + runs, Median(series.unload), "ms");
 }
@@ -120,7 +121,8 @@ int main() {
     ResetEnvironment();
     MessageBoxWatcher boxes;
     bool measured = MeasurePhase("");
-    // A windowed host has these loaded already; then only the library comes and goes.
+    // A windowed host has these loaded already; then only the library comes and
+    // goes.
     for (const wchar_t* system : {L"comctl32.dll", L"comdlg32.dll", L"msimg32.dll", L"ole32.dll",
                                   L"shlwapi.dll", L"version.dll"})
         LoadLibraryW(system);

@@ -1,21 +1,25 @@
 // CPU time while the user-interface thread waits for a scan: a 3-second
 // simulated scan started with TScanner::StartScan and waited for by each
 // waiting loop below. A variant starts its scan and returns when the scan
-// has ended, so the scan window's own Scan action can be one more row.
+// has ended, so the scan window's own Scan action can be one more row. The
+// loops' shares of the wait are compared with the reference loop's, scan by
+// scan, every scan of one with every scan of the other.
 // Under Wine on Linux the CPU figures come from Linux's run time of the
 // threads, to the nanosecond, and the "cpu clock" line names the clock used.
 #include <windows.h>
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "api/engine.h"
 #include "benchmarks/bench_support.h"
 #include "scan/scanner.h"
 #include "simulator/sim_control.h"
-#include "toolkit/form.h"
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
+#include "toolkit/form.h"
 
 namespace {
 
@@ -69,7 +73,9 @@ struct Variant {
     int (*wait)(TMerivox& engine);  // runs one scan; the passes of its loop
 };
 
-bool Measure(const Variant& variant) {
+// Runs the variant's scans and reports them; `shares` gets each scan's
+// process CPU share of the wait, in per cent.
+bool Measure(const Variant& variant, std::vector<double>& shares) {
     std::vector<double> wall, process, thread, vendor, passes, progress;
     for (int run = 0; run < kRuns; ++run) {
         SimTrayPut("es_id_front");
@@ -82,6 +88,7 @@ bool Measure(const Variant& variant) {
         thread.push_back(ThreadCpuMs() - thread0);
         vendor.push_back(SimVendorMilliseconds() - vendor0);
         passes.push_back(loopPasses);
+        shares.push_back(100 * process.back() / wall.back());
         progress.push_back(SimCallCount("GetProgress"));
         while (Engine->Scanner->Busy) {
             PumpMessages();
@@ -119,8 +126,14 @@ int main() {
         {"pump every 50 ms (reference)", PumpEvery50Ms},
     };
     ReportCpuClock("scan_wait");
+    constexpr int kReference = std::size(variants) - 1;
+    std::vector<double> shares[std::size(variants)];
     bool measured = true;
-    for (const Variant& variant : variants) measured = measured && Measure(variant);
+    for (int i = 0; i <= kReference; ++i) measured = measured && Measure(variants[i], shares[i]);
+    for (int i = 0; measured && i < kReference; ++i)
+        ReportSpread(std::string("scan_wait ") + variants[i].name,
+                     "process CPU share / the reference's",
+                     EveryRatio(shares[i], shares[kReference]), "x");
     delete Engine;
     Engine = nullptr;
     ResetEnvironment();

@@ -5,9 +5,10 @@
 // messages, then wait for a message or 20 ms), started with
 // TScanner::StartScan on the user-interface thread and measured to the same
 // end; the goal is the window's share within 1.5 times the bare loop's.
-// The CPU figures are means over the runs; under Wine on Linux they come
-// from Linux's run time of the threads, to the nanosecond, and the "cpu
-// clock" line names the clock used.
+// The CPU figures are means over the runs, and the comparisons take every
+// scan of the window with every scan of the bare loop (median and
+// quartiles); under Wine on Linux they come from Linux's run time of the
+// threads, to the nanosecond, and the "cpu clock" line names the clock used.
 #include <windows.h>
 
 #include <cstdio>
@@ -58,8 +59,8 @@ Run MeasureOneScan(ScanWindow& window) {
     run.cpuMs = ProcessCpuMs() - cpu0 - (ThreadCpuMs() - driver0);
     run.uiThreadCpuMs = UiThreadCpuMs() - ui0;
     run.progressCalls = SimCallCount("GetProgress");
-    run.scanned = window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) &&
-                  scanner.ImageReady;
+    run.scanned =
+        window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) && scanner.ImageReady;
     return run;
 }
 
@@ -111,6 +112,15 @@ bool Summarise(const std::vector<Run>& runs, Figures& figures) {
     return true;
 }
 
+double Share(const Run& run) { return run.cpuMs / run.wallMs; }
+double UiThreadCpu(const Run& run) { return run.uiThreadCpuMs; }
+
+std::vector<double> Each(const std::vector<Run>& runs, double (*figure)(const Run&)) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(figure(run));
+    return values;
+}
+
 void ReportFigures(const char* benchmark, const Figures& figures) {
     Report(benchmark, "wall time, median of 6", figures.wall, "ms");
     Report(benchmark, "process CPU less the driver, mean", figures.cpu, "ms");
@@ -139,13 +149,15 @@ int main() {
     std::vector<Run> bareRuns;
     for (int i = 0; i < kRuns; ++i) bareRuns.push_back(MeasureBareLoop());
     std::vector<Run> runs;
-    const bool shown = DriveScanWindow([] { Engine->ShowScanForm(); }, [&](ScanWindow& window) {
-        if (!ui::Click(window.Control(L"DNI")) ||
-            !ui::WaitUntil([&] { return window.Enabled(L"Scan"); }))
-            return;
-        MeasureOneScan(window);
-        for (int i = 0; i < kRuns; ++i) runs.push_back(MeasureOneScan(window));
-    });
+    const bool shown =
+        DriveScanWindow([] { Engine->ShowScanForm(); },
+                        [&](ScanWindow& window) {
+                            if (!ui::Click(window.Control(L"DNI")) ||
+                                !ui::WaitUntil([&] { return window.Enabled(L"Scan"); }))
+                                return;
+                            MeasureOneScan(window);
+                            for (int i = 0; i < kRuns; ++i) runs.push_back(MeasureOneScan(window));
+                        });
     delete Engine;
     Engine = nullptr;
     ResetEnvironment();
@@ -164,15 +176,16 @@ int main() {
         return 1;
     }
     ReportCpuClock("scan_window_wait");
-    ReportFigures("scan_wait the scan window's Scan action", windowLoop);
+    const char* kWindow = "scan_wait the scan window's Scan action";
+    ReportFigures(kWindow, windowLoop);
     ReportFigures("scan_wait bare loop, same run (baseline)", bare);
-    Report("scan_wait the scan window's Scan action", "process CPU share / the bare loop's",
-           (windowLoop.cpu / windowLoop.wall) / (bare.cpu / bare.wall), "x");
-    Report("scan_wait the scan window's Scan action", "user-interface thread CPU - the bare loop's",
-           windowLoop.uiThread - bare.uiThread, "ms");
+    ReportSpread(kWindow, "process CPU share / the bare loop's",
+                 EveryRatio(Each(runs, Share), Each(bareRuns, Share)), "x");
+    ReportSpread(kWindow, "user-interface thread CPU - the bare loop's",
+                 EveryDifference(Each(runs, UiThreadCpu), Each(bareRuns, UiThreadCpu)), "ms");
     // The user-interface threads alone: the scan thread and the device,
     // the same on both sides, would dilute the ratio.
-    Report("scan_wait the scan window's Scan action", "user-interface thread CPU / the bare loop's",
-           windowLoop.uiThread / bare.uiThread, "x");
+    ReportSpread(kWindow, "user-interface thread CPU / the bare loop's",
+                 EveryRatio(Each(runs, UiThreadCpu), Each(bareRuns, UiThreadCpu)), "x");
     return 0;
 }
