@@ -1,19 +1,17 @@
 # Sourced: quorvin_wine_env BIN_DIR exports the Wine environment for a
 # program of the build. A test run by scripts/test.sh runs in the test slot
-# CTest gave it (CTEST_RESOURCE_GROUP_0_WINE=id:<slot>,slots:1): the slot's
-# own prefix and display. Otherwise: the build's prefix.
+# it holds (QUORVIN_TEST_SLOT, cmake/hold-test-slot.sh): the slot's own
+# prefix and display. Otherwise: the build's prefix.
 quorvin_wine_env() {
     local bin_dir=$1
     if [ -n "${QUORVIN_TEST_SLOTS:-}" ]; then
-        local slot=${CTEST_RESOURCE_GROUP_0_WINE:-}
-        slot=${slot#id:}
-        slot=${slot%%,*}
+        local slot=${QUORVIN_TEST_SLOT:-}
         if [ -z "$slot" ]; then
             echo "wine-run: this test holds no test slot (cmake/TestSlots.cmake)" >&2
             return 2
         fi
-        export WINEPREFIX=$QUORVIN_TEST_SLOTS/$slot/prefix
-        DISPLAY=$(cat "$QUORVIN_TEST_SLOTS/$slot/display")
+        export WINEPREFIX=$slot/prefix
+        DISPLAY=$(cat "$slot/display")
         export DISPLAY
     else
         export WINEPREFIX=${QUORVIN_WINEPREFIX:-$(dirname "$bin_dir")/wineprefix}

@@ -14,5 +14,4 @@ scripts/build.sh
 wait $prefix || true
 cores=$(nproc)
 jobs=${QUORVIN_TEST_JOBS:-$((cores + cores / 2))}
-scripts/with-test-slots.sh build/win32 "$jobs" \
-    ctest --preset win32 -j "$jobs" --resource-spec-file "$PWD/build/win32/test-slots/resources.json" "$@"
+scripts/with-test-slots.sh build/win32 "$jobs" ctest --preset win32 -j "$jobs" "$@"

@@ -3,10 +3,10 @@
 # prefix, a wineserver and an X display of its own, so that tests can run
 # at once without seeing each other's settings, files, windows or focus.
 #   with-test-slots.sh BUILD_DIR COUNT command...
-# The slots are CTest resources of type "wine", listed in
-# BUILD_DIR/test-slots/resources.json; cmake/wine-run.sh finds the slot
-# of a test through QUORVIN_TEST_SLOTS. Each run starts from fresh copies
-# of one prepared prefix.
+# The slots are folders of BUILD_DIR/test-slots, each with a lock file that
+# cmake/hold-test-slot.sh locks for the test that holds it; the tests find
+# them through QUORVIN_TEST_SLOTS. Each run starts from fresh copies of one
+# prepared prefix.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
@@ -56,7 +56,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-resources=""
 for ((i = 0; i < count; i++)); do
     slot=$slots/slot$i
     [ -d "$slot/prefix" ] && stop_wineserver "$slot/prefix"
@@ -66,10 +65,8 @@ for ((i = 0; i < count; i++)); do
     start_xvfb 9>&-
     xvfb_pids+=("$xvfb_pid")
     echo "$xvfb_display" >"$slot/display"
-    resources+="${resources:+,}{\"id\":\"slot$i\",\"slots\":1}"
+    : >"$slot/lock"
 done
-echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"wine\":[$resources]}]}" \
-    >"$slots/resources.json"
 
 export QUORVIN_TEST_SLOTS=$slots
 "$@" 9>&-
