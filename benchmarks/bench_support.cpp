@@ -38,7 +38,7 @@ std::vector<double> EveryPair(const std::vector<double>& measured,
 
 Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return {Quantile(values, 0.5), Quantile(values, 0.25), Quantile(values, 0.75)};
+    return {Quantile(values, 0.5), Quantile(values, 0.1), Quantile(values, 0.9)};
 }
 
 std::vector<double> EveryRatio(const std::vector<double>& measured,
@@ -66,8 +66,8 @@ void ReportSpread(const std::string& benchmark, const std::string& figure,
                   const std::vector<double>& values, const char* unit) {
     const Spread spread = SpreadOf(values);
     Report(benchmark, figure + ", median", spread.median, unit);
-    Report(benchmark, figure + ", lower quartile", spread.lower, unit);
-    Report(benchmark, figure + ", upper quartile", spread.upper, unit);
+    Report(benchmark, figure + ", 10th percentile", spread.lower, unit);
+    Report(benchmark, figure + ", 90th percentile", spread.upper, unit);
 }
 
 void ReportText(const std::string& benchmark, const std::string& figure, const std::string& text,

@@ -12,7 +12,8 @@ double NowMs();
 double Median(std::vector<double> values);
 
 // How a figure spreads over its cycles (documents, rounds, scans): the
-// median and the quartiles, between which the middle half lies.
+// median, and the 10th and 90th percentiles, between which four cycles in
+// five lie.
 struct Spread {
     double median, lower, upper;
 };
@@ -26,7 +27,7 @@ std::vector<double> EveryDifference(const std::vector<double>& measured,
 
 void Report(const std::string& benchmark, const std::string& figure, double value,
             const char* unit);
-// Three figures: "<figure>, median", ", lower quartile", ", upper quartile".
+// Three figures: "<figure>, median", ", 10th percentile", ", 90th percentile".
 void ReportSpread(const std::string& benchmark, const std::string& figure,
                   const std::vector<double>& values, const char* unit);
 // A figure whose value is a text.

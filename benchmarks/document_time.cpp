@@ -12,8 +12,8 @@
 // After each document, the bare Win32 counterpart of the window's work
 // (benchmarks/bare_window.h), in the same process and thread: the
 // baseline, each of its parts beside the steps that do that work. The
-// ratios are per document, to the counterpart that ran right after it:
-// their median and quartiles are printed.
+// ratios are per document, to the counterpart that ran right after it, and
+// printed with their spread (median, 10th and 90th percentiles).
 //   bench_document_time.exe [documents]   (30 by default, after 2 warm-up)
 #include <algorithm>
 #include <cstdio>

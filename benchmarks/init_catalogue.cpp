@@ -3,8 +3,8 @@
 // the simulated vendor functions (which log every call and look ids up one
 // by one) is counted apart from the library's own. The sizes take turns run
 // by run, so that each pays the same state of the machine, and the share of
-// the library's own part is given by the median and quartiles of the runs'
-// own shares.
+// the library's own part is given by the spread of the runs' own shares
+// (median, 10th and 90th percentiles).
 #include <windows.h>
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 // baseline cycle, so that both pay the same state of the machine; the host
 // does this twice, before and after it holds the system DLLs the library
 // imports. The ratios are per cycle, each cycle's figure divided by the
-// LoadLibrary of the baseline cycle that follows it; their median and
-// quartiles are printed.
+// LoadLibrary of the baseline cycle that follows it, printed with their
+// spread (median, 10th and 90th percentiles).
 #include <windows.h>
 
 #include <cstdio>

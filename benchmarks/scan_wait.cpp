@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kScanMs = 3000;
-constexpr int kRuns = 3;
+constexpr int kRuns = 6;
 
 // Starts a scan and runs one pass of a waiting loop until the scan has
 // ended; returns the number of passes.
@@ -100,7 +100,7 @@ bool Measure(const Variant& variant, std::vector<double>& shares) {
         }
     }
     const std::string benchmark = std::string("scan_wait ") + variant.name;
-    Report(benchmark, "wall time, median of 3", Median(wall), "ms");
+    Report(benchmark, "wall time, median of 6", Median(wall), "ms");
     Report(benchmark, "process CPU", Median(process), "ms");
     Report(benchmark, "user-interface thread CPU", Median(thread), "ms");
     Report(benchmark, "user-interface thread inside vendor calls", Median(vendor), "ms");

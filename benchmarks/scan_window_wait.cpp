@@ -6,9 +6,10 @@
 // TScanner::StartScan on the user-interface thread and measured to the same
 // end; the goal is the window's share within 1.5 times the bare loop's.
 // The CPU figures are means over the runs, and the comparisons take every
-// scan of the window with every scan of the bare loop (median and
-// quartiles); under Wine on Linux they come from Linux's run time of the
-// threads, to the nanosecond, and the "cpu clock" line names the clock used.
+// scan of the window with every scan of the bare loop (median, 10th and
+// 90th percentiles); under Wine on Linux they come from Linux's run time of
+// the threads, to the nanosecond, and the "cpu clock" line names the clock
+// used.
 #include <windows.h>
 
 #include <cstdio>

@@ -3,18 +3,17 @@
 
     scripts/bench-ranges.py RUN.tsv RUN.tsv RUN.tsv [--against RUN.tsv ...]
 
-For each figure a benchmark prints with its spread (median, lower and upper
-quartile over the run's cycles, documents, rounds or scans), in each mode:
-each run's median, and the range from the lowest lower quartile to the
-highest upper quartile of the runs, where the middle half of every run's
-cycles lies. With --against, the medians of further runs are set against
+For each figure a benchmark prints with its spread (median, 10th and 90th
+percentile over the run's cycles, documents, rounds or scans), in each mode:
+each run's median, and the range from the lowest 10th to the highest 90th
+percentile of the runs, where four in five of every run's cycles lie. With --against, the medians of further runs are set against
 those ranges, and each one outside is marked with a star.
 """
 import argparse
 import collections
 import sys
 
-SUFFIXES = {", median": "median", ", lower quartile": "lower", ", upper quartile": "upper"}
+SUFFIXES = {", median": "median", ", 10th percentile": "lower", ", 90th percentile": "upper"}
 
 
 def read_run(path):

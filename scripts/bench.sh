@@ -11,8 +11,9 @@
 # The soaks (bench_*soak*) count memory, not time: they run once, free,
 # last; the button soak with QUORVIN_SOAK_CYCLES cycles (200 by default),
 # the record soak with its own 10,000 records, three runs.
-# A ratio comes with its spread over the run's cycles (median and quartiles);
-# scripts/bench-ranges.py gives the ranges over several runs' bench.tsv.
+# A ratio comes with its spread over the run's cycles (median, 10th and 90th
+# percentiles); scripts/bench-ranges.py gives the ranges over several runs'
+# bench.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/win32}
