@@ -2,8 +2,8 @@
 // simulated scan started with TScanner::StartScan and waited for by each
 // waiting loop below. A variant starts its scan and returns when the scan
 // has ended, so the scan window's own Scan action can be one more row. The
-// loops' shares of the wait are compared with the reference loop's, scan by
-// scan, every scan of one with every scan of the other.
+// loops take turns scan by scan, and their shares of the wait are compared
+// with the reference loop's, every scan of one with every scan of the other.
 // Under Wine on Linux the CPU figures come from Linux's run time of the
 // threads, to the nanosecond, and the "cpu clock" line names the clock used.
 #include <windows.h>
@@ -73,41 +73,46 @@ struct Variant {
     int (*wait)(TMerivox& engine);  // runs one scan; the passes of its loop
 };
 
-// Runs the variant's scans and reports them; `shares` gets each scan's
-// process CPU share of the wait, in per cent.
-bool Measure(const Variant& variant, std::vector<double>& shares) {
+// One variant's scans.
+struct Scans {
     std::vector<double> wall, process, thread, vendor, passes, progress;
-    for (int run = 0; run < kRuns; ++run) {
-        SimTrayPut("es_id_front");
-        SimClearLog();
-        const double wall0 = NowMs(), process0 = ProcessCpuMs(), thread0 = ThreadCpuMs(),
-                     vendor0 = SimVendorMilliseconds();
-        const int loopPasses = variant.wait(*Engine);
-        wall.push_back(NowMs() - wall0);
-        process.push_back(ProcessCpuMs() - process0);
-        thread.push_back(ThreadCpuMs() - thread0);
-        vendor.push_back(SimVendorMilliseconds() - vendor0);
-        passes.push_back(loopPasses);
-        shares.push_back(100 * process.back() / wall.back());
-        progress.push_back(SimCallCount("GetProgress"));
-        while (Engine->Scanner->Busy) {
-            PumpMessages();
-            Sleep(1);
-        }
-        if (!Engine->Scanner->ImageReady) {
-            std::fprintf(stderr, "scan_wait: the scan failed\n");
-            return false;
-        }
+    // Each scan's process CPU share of the wait, in per cent.
+    std::vector<double> shares;
+};
+
+// One scan waited for by the variant; false when the scan failed.
+bool MeasureOneScan(const Variant& variant, Scans& scans) {
+    SimTrayPut("es_id_front");
+    SimClearLog();
+    const double wall0 = NowMs(), process0 = ProcessCpuMs(), thread0 = ThreadCpuMs(),
+                 vendor0 = SimVendorMilliseconds();
+    const int loopPasses = variant.wait(*Engine);
+    scans.wall.push_back(NowMs() - wall0);
+    scans.process.push_back(ProcessCpuMs() - process0);
+    scans.thread.push_back(ThreadCpuMs() - thread0);
+    scans.vendor.push_back(SimVendorMilliseconds() - vendor0);
+    scans.passes.push_back(loopPasses);
+    scans.shares.push_back(100 * scans.process.back() / scans.wall.back());
+    scans.progress.push_back(SimCallCount("GetProgress"));
+    while (Engine->Scanner->Busy) {
+        PumpMessages();
+        Sleep(1);
     }
+    if (Engine->Scanner->ImageReady) return true;
+    std::fprintf(stderr, "scan_wait: the scan failed\n");
+    return false;
+}
+
+void ReportScans(const Variant& variant, const Scans& scans) {
     const std::string benchmark = std::string("scan_wait ") + variant.name;
-    Report(benchmark, "wall time, median of 6", Median(wall), "ms");
-    Report(benchmark, "process CPU", Median(process), "ms");
-    Report(benchmark, "user-interface thread CPU", Median(thread), "ms");
-    Report(benchmark, "user-interface thread inside vendor calls", Median(vendor), "ms");
-    Report(benchmark, "process CPU share of the wait", 100 * Median(process) / Median(wall), "%");
-    Report(benchmark, "passes of the loop", Median(passes), "passes");
-    Report(benchmark, "GetProgress calls", Median(progress), "calls");
-    return true;
+    Report(benchmark, "wall time, median of " + std::to_string(kRuns), Median(scans.wall), "ms");
+    Report(benchmark, "process CPU", Median(scans.process), "ms");
+    Report(benchmark, "user-interface thread CPU", Median(scans.thread), "ms");
+    Report(benchmark, "user-interface thread inside vendor calls", Median(scans.vendor), "ms");
+    Report(benchmark, "process CPU share of the wait",
+           100 * Median(scans.process) / Median(scans.wall), "%");
+    Report(benchmark, "passes of the loop", Median(scans.passes), "passes");
+    Report(benchmark, "GetProgress calls", Median(scans.progress), "calls");
 }
 
 }  // namespace
@@ -126,14 +131,19 @@ int main() {
         {"pump every 50 ms (reference)", PumpEvery50Ms},
     };
     ReportCpuClock("scan_wait");
-    constexpr int kReference = std::size(variants) - 1;
-    std::vector<double> shares[std::size(variants)];
+    constexpr int kVariants = std::size(variants), kReference = kVariants - 1;
+    // The loops take turns, scan by scan, so that each pays the same state
+    // of the machine.
+    Scans scans[kVariants];
     bool measured = true;
-    for (int i = 0; i <= kReference; ++i) measured = measured && Measure(variants[i], shares[i]);
+    for (int run = 0; measured && run < kRuns; ++run)
+        for (int i = 0; measured && i < kVariants; ++i)
+            measured = MeasureOneScan(variants[i], scans[i]);
+    for (int i = 0; measured && i < kVariants; ++i) ReportScans(variants[i], scans[i]);
     for (int i = 0; measured && i < kReference; ++i)
         ReportSpread(std::string("scan_wait ") + variants[i].name,
                      "process CPU share / the reference's",
-                     EveryRatio(shares[i], shares[kReference]), "x");
+                     EveryRatio(scans[i].shares, scans[kReference].shares), "x");
     delete Engine;
     Engine = nullptr;
     ResetEnvironment();

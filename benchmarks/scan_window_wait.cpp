@@ -5,6 +5,8 @@
 // messages, then wait for a message or 20 ms), started with
 // TScanner::StartScan on the user-interface thread and measured to the same
 // end; the goal is the window's share within 1.5 times the bare loop's.
+// The two take turns, a scan each, the window shown afresh for each of its
+// scans, as it is for each document.
 // The CPU figures are means over the runs, and the comparisons take every
 // scan of the window with every scan of the bare loop (median, 10th and
 // 90th percentiles); under Wine on Linux they come from Linux's run time of
@@ -63,6 +65,20 @@ Run MeasureOneScan(ScanWindow& window) {
     run.scanned =
         window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) && scanner.ImageReady;
     return run;
+}
+
+// One scan in the scan window as the engine shows it, with DNI chosen; false
+// when the window did not appear or could not scan.
+bool ScanInShownWindow(Run& run) {
+    bool scanned = false;
+    const bool shown = DriveScanWindow([] { Engine->ShowScanForm(); }, [&](ScanWindow& window) {
+        if (!ui::Click(window.Control(L"DNI")) ||
+            !ui::WaitUntil([&] { return window.Enabled(L"Scan"); }))
+            return;
+        run = MeasureOneScan(window);
+        scanned = true;
+    });
+    return shown && scanned;
 }
 
 // One scan waited for by the bare loop on this, the user-interface thread.
@@ -145,20 +161,19 @@ int main() {
     Engine->LoadRegions();
     if (!Engine->StartLibraries()) return 1;
 
-    // Each loop scans once unmeasured first: first-use costs are not the loop's.
-    MeasureBareLoop();
-    std::vector<Run> bareRuns;
-    for (int i = 0; i < kRuns; ++i) bareRuns.push_back(MeasureBareLoop());
-    std::vector<Run> runs;
-    const bool shown =
-        DriveScanWindow([] { Engine->ShowScanForm(); },
-                        [&](ScanWindow& window) {
-                            if (!ui::Click(window.Control(L"DNI")) ||
-                                !ui::WaitUntil([&] { return window.Enabled(L"Scan"); }))
-                                return;
-                            MeasureOneScan(window);
-                            for (int i = 0; i < kRuns; ++i) runs.push_back(MeasureOneScan(window));
-                        });
+    // The bare loop and the window take turns, scan by scan, so that both
+    // pay the same state of the machine; the first round is not counted:
+    // first-use costs are not the loops'.
+    std::vector<Run> bareRuns, runs;
+    bool shown = true;
+    for (int round = -1; shown && round < kRuns; ++round) {
+        const Run bare = MeasureBareLoop();
+        Run window;
+        shown = ScanInShownWindow(window);
+        if (round < 0) continue;
+        bareRuns.push_back(bare);
+        runs.push_back(window);
+    }
     delete Engine;
     Engine = nullptr;
     ResetEnvironment();

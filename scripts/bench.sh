@@ -7,7 +7,8 @@
 # default), and the table shows both figures side by side. Under Wine every
 # message call is a round trip to the wineserver, which costs far more
 # across cores than on one: the pinned figures show the library's work
-# with less of that cost. QUORVIN_BENCH_MODES=free (or pinned) runs one.
+# with less of that cost. QUORVIN_BENCH_MODES=free (or pinned) runs one;
+# QUORVIN_BENCH_ONLY="scan_wait scan_window_wait" runs only those programs.
 # The soaks (bench_*soak*) count memory, not time: they run once, free,
 # last; the button soak with QUORVIN_SOAK_CYCLES cycles (200 by default),
 # the record soak with its own 10,000 records, three runs.
@@ -20,11 +21,14 @@ build=${1:-build/win32}
 if [ $# -eq 0 ]; then scripts/build.sh >/dev/null; fi
 shopt -s nullglob
 programs=() soaks=()
+only=${QUORVIN_BENCH_ONLY:-}
 for program in "$build"/bin/bench_*.exe; do
+    name=${program##*/bench_}
+    if [ -n "$only" ] && [[ " $only " != *" ${name%.exe} "* ]]; then continue; fi
     case $program in *soak*) soaks+=("$program") ;; *) programs+=("$program") ;; esac
 done
-if [ ${#programs[@]} -eq 0 ]; then
-    echo "bench: no benchmark programs in $build/bin" >&2
+if [ $((${#programs[@]} + ${#soaks[@]})) -eq 0 ]; then
+    echo "bench: no benchmark programs in $build/bin${only:+ named $only}" >&2
     exit 1
 fi
 modes=${QUORVIN_BENCH_MODES:-free pinned}
@@ -44,7 +48,9 @@ run() {  # mode, arguments for each program, programs...
          for program; do cmake/wine-run.sh "$program" $arguments || failed=1; done; exit $failed' \
         bench "$arguments" "$@" | sed "s/\r$//; s/^/$mode\t/" >>"$build/bench.tsv" || status=$?
 }
-for mode in $modes; do run "$mode" "" "${programs[@]}"; done
+if [ ${#programs[@]} -gt 0 ]; then
+    for mode in $modes; do run "$mode" "" "${programs[@]}"; done
+fi
 for soak in "${soaks[@]}"; do
     case $soak in
         *button_soak*) run free "${QUORVIN_SOAK_CYCLES:-200}" "$soak" ;;
