@@ -77,8 +77,8 @@ void ReportText(const std::string& benchmark, const std::string& figure, const s
 }
 
 void CreateHostWindow() {
-    CreateWindowExW(0, L"STATIC", L"Quorvin benchmark host", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                    nullptr, GetModuleHandleW(nullptr), nullptr);
+    CreateWindowExW(0, L"STATIC", L"Quorvin benchmark host", WS_OVERLAPPED, 0, 0, 100, 100,
+                    nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void PumpMessages() {

@@ -11,6 +11,14 @@
 double NowMs();
 double Median(std::vector<double> values);
 
+// One figure of each item (document, scan, cycle).
+template <typename Item, typename Figure>
+std::vector<double> Each(const std::vector<Item>& items, Figure figure) {
+    std::vector<double> values;
+    for (const Item& item : items) values.push_back(figure(item));
+    return values;
+}
+
 // How a figure spreads over its cycles (documents, rounds, scans): the
 // median, and the 10th and 90th percentiles, between which four cycles in
 // five lie.

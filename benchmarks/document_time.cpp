@@ -100,15 +100,13 @@ bool Split(const ButtonCycle& cycle, DocumentTime& time) {
     time.ownUntilSettled = cycle.seenSettled.wallMs - cycle.pressReportedMs - vendorUntilSettled;
     time.ownAfterClose = cycle.afterScanEvent.wallMs - cycle.closeClicked.wallMs - vendorAfterClose;
     time.settleSeenWithin = cycle.seenSettled.wallMs - cycle.lastSeenBusyMs;
-    time.ownCpu =
-        cycle.afterScanEvent.cpuMs - cycle.pressed.cpuMs - time.vendor - cycle.driverCpuMs;
+    time.ownCpu = cycle.afterScanEvent.cpuMs - cycle.pressed.cpuMs - time.vendor - cycle.driverCpuMs;
     return SplitSteps(cycle, time);
 }
 
 void ReportRange(const std::string& figure, const std::vector<DocumentTime>& documents,
                  double (*part)(const DocumentTime&)) {
-    std::vector<double> values;
-    for (const DocumentTime& document : documents) values.push_back(part(document));
+    const std::vector<double> values = Each(documents, part);
     Report(kBenchmark, figure + ", median", Median(values), "ms");
     Report(kBenchmark, figure + ", min", *std::min_element(values.begin(), values.end()), "ms");
     Report(kBenchmark, figure + ", max", *std::max_element(values.begin(), values.end()), "ms");
@@ -165,11 +163,7 @@ void ReportRatios(const std::vector<DocumentTime>& documents, const std::vector<
 void ReportBaseline(const std::vector<DocumentTime>& documents,
                     const std::vector<BareTimes>& bare) {
     const char* kBaseline = "document_time bare Win32 counterpart, same run (baseline)";
-    auto median = [&](double (*part)(const BareTimes&)) {
-        std::vector<double> values;
-        for (const BareTimes& times : bare) values.push_back(part(times));
-        return Median(values);
-    };
+    auto median = [&](double (*part)(const BareTimes&)) { return Median(Each(bare, part)); };
     Report(kBaseline, "whole counterpart, median",
            median([](const BareTimes& t) { return t.Total(); }), "ms");
     Report(kBaseline, "  window created (beside: window creation)",
@@ -196,11 +190,10 @@ void ReportAll(const std::vector<DocumentTime>& documents) {
     ReportRange("library's own time", documents, [](const DocumentTime& d) { return d.Own(); });
     ReportRange("  of it, until the window settled", documents,
                 [](const DocumentTime& d) { return d.ownUntilSettled; });
-    for (size_t step = 0; step < kStepCount; ++step) {
-        std::vector<double> values;
-        for (const DocumentTime& document : documents) values.push_back(document.steps[step]);
-        Report(kBenchmark, std::string(kSteps[step].name) + ", median", Median(values), "ms");
-    }
+    for (size_t step = 0; step < kStepCount; ++step)
+        Report(kBenchmark, std::string(kSteps[step].name) + ", median",
+               Median(Each(documents, [step](const DocumentTime& d) { return d.steps[step]; })),
+               "ms");
     ReportRange("  of it, from the close click", documents,
                 [](const DocumentTime& d) { return d.ownAfterClose; });
     ReportRange("settle seen within", documents,
@@ -219,8 +212,7 @@ int main(int argc, char** argv) {
     CapturedWindow window;
     const std::function<void(const ScanWindow&)> capture = [&](const ScanWindow& scan) {
         window.tree = CaptureWindowTree(scan.Handle());
-        for (int box = 0; box < 3; ++box)
-            window.boxes[box] = IndexOf(window.tree, scan.Picture(box));
+        for (int box = 0; box < 3; ++box) window.boxes[box] = IndexOf(window.tree, scan.Picture(box));
     };
     std::vector<DocumentTime> times;
     std::vector<BareTimes> bare;

@@ -25,8 +25,7 @@ constexpr int kWarmUpRounds = 3;
 
 struct Shape {
     const char* name;
-    int regions, countriesPerRegion,
-        statesPerCountry;  // 0 regions: the simulator's own
+    int regions, countriesPerRegion, statesPerCountry;  // 0 regions: the simulator's own
     int States() const { return regions * countriesPerRegion * statesPerCountry; }
 };
 
@@ -60,15 +59,13 @@ std::string CatalogueText(const Shape& shape) {
 bool Run(const Shape& shape, const std::string& text, Runs& runs, bool keep) {
     ResetEnvironment();
     if (shape.regions && !UseCatalogue(text)) {
-        std::fprintf(stderr, "init_catalogue: the simulator refused the %s catalogue\n",
-                     shape.name);
+        std::fprintf(stderr, "init_catalogue: the simulator refused the %s catalogue\n", shape.name);
         return false;
     }
     HMODULE module = LoadLibraryW(L"QuorvinDLL.dll");
-    auto init =
-        module
-            ? reinterpret_cast<void (*)(const char*)>(GetProcAddress(module, "@IDInitSystem$qpc"))
-            : nullptr;
+    auto init = module ? reinterpret_cast<void (*)(const char*)>(
+                             GetProcAddress(module, "@IDInitSystem$qpc"))
+                       : nullptr;
     if (!init) return false;
     const double start = NowMs(), vendorStart = SimVendorMilliseconds();
     init(nullptr);

@@ -55,8 +55,7 @@ bool Cycle(const Subject& subject, CycleTimes& times) {
     if (!module) return false;
     const double loaded = NowMs();
     if (subject.initialise) {
-        auto init =
-            reinterpret_cast<void (*)(const char*)>(GetProcAddress(module, "@IDInitSystem$qpc"));
+        auto init = reinterpret_cast<void (*)(const char*)>(GetProcAddress(module, "@IDInitSystem$qpc"));
         if (!init) return false;
         init(nullptr);
     }
@@ -121,8 +120,7 @@ int main() {
     ResetEnvironment();
     MessageBoxWatcher boxes;
     bool measured = MeasurePhase("");
-    // A windowed host has these loaded already; then only the library comes and
-    // goes.
+    // A windowed host has these loaded already; then only the library comes and goes.
     for (const wchar_t* system : {L"comctl32.dll", L"comdlg32.dll", L"msimg32.dll", L"ole32.dll",
                                   L"shlwapi.dll", L"version.dll"})
         LoadLibraryW(system);

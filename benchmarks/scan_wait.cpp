@@ -17,9 +17,9 @@
 #include "benchmarks/bench_support.h"
 #include "scan/scanner.h"
 #include "simulator/sim_control.h"
+#include "toolkit/form.h"
 #include "tests/support/environment.h"
 #include "tests/support/message_boxes.h"
-#include "toolkit/form.h"
 
 namespace {
 

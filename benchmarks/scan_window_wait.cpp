@@ -62,8 +62,8 @@ Run MeasureOneScan(ScanWindow& window) {
     run.cpuMs = ProcessCpuMs() - cpu0 - (ThreadCpuMs() - driver0);
     run.uiThreadCpuMs = UiThreadCpuMs() - ui0;
     run.progressCalls = SimCallCount("GetProgress");
-    run.scanned =
-        window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) && scanner.ImageReady;
+    run.scanned = window.WaitUntilSettled([&] { return window.Enabled(L"Scan"); }) &&
+                  scanner.ImageReady;
     return run;
 }
 
@@ -131,12 +131,6 @@ bool Summarise(const std::vector<Run>& runs, Figures& figures) {
 
 double Share(const Run& run) { return run.cpuMs / run.wallMs; }
 double UiThreadCpu(const Run& run) { return run.uiThreadCpuMs; }
-
-std::vector<double> Each(const std::vector<Run>& runs, double (*figure)(const Run&)) {
-    std::vector<double> values;
-    for (const Run& run : runs) values.push_back(figure(run));
-    return values;
-}
 
 void ReportFigures(const char* benchmark, const Figures& figures) {
     Report(benchmark, "wall time, median of 6", figures.wall, "ms");
